@@ -60,7 +60,8 @@ int PlayLoadedSound(int handle, int playType, int fromStart);
 int ReadMouseButtons(void);                           // MOUSE_BUTTON_* bits held now
 int ReadMousePosition(int *x, int *y);                // frame pixels
 int IsKeyDown(int scanCode);                          // 1 while held
-int WaitForKey(void);                                 // all released, then the next press
+int WaitForKey(void);                                 // all released, then the next press:
+                                                      // its scan code, 0 for a button, -1 if closed
 int GetMilliseconds(void);                            // millisecond counter
 int WaitMilliseconds(int ms);                         // processes messages while waiting
 int RandomUpTo(int n);                                // uniform in 0..n inclusive

@@ -5,7 +5,9 @@
 // Run as a whole program (the program linked with kit_scripted and kit_main),
 // the kit reads its script from the file named by KIT_SCRIPT, writes its
 // record to the file named by KIT_RECORD when the process exits, and saves the
-// last frame as PNG to the file named by KIT_SCREENSHOT, if set.
+// last frame as PNG to the file named by KIT_SCREENSHOT, if set. KIT_SEED, if
+// set, replaces RandomUpTo's fixed seed. They are read at the kit's first use;
+// after KitScriptReset they no longer apply.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +19,8 @@
 //   <ms> mouse_move <x> <y>        <ms> mouse_down <bits>   <ms> mouse_up <bits>
 //   <ms> pad_down <button>         <ms> pad_up <button>
 //   <ms> inactive                  <ms> active              <ms> close
-// An event takes effect once the virtual clock has reached its time.
+// An event takes effect once the virtual clock has reached its time, when the
+// kit next processes messages or waits (as input reaches a window).
 // WaitMilliseconds advances the clock by its time at once; every
 // ProcessMessages call advances it by 1 ms, so polling loops see time pass.
 // Once the clock is 600000 ms past the last event the window counts as
@@ -32,13 +35,13 @@ struct ScriptEvent {
 
 // ---- Record ---------------------------------------------------------------
 // Written to KIT_RECORD one entry a line: "<ms> <kind> <fields>", texts last
-// and quoted with \n, \" and \\ escaped:
+// and quoted with \n, \r, \" and \\ escaped; colours in decimal:
 //   settings <width> <height> <windowed> "<title>"   (at InitialiseLibrary)
 //   run_while_inactive <0|1>        colour_key <r> <g> <b>     blend <mode> <param>
 //   clear                           load_image <handle> "<path>"   load_sound <handle> "<path>"
 //   image <x> <y> <handle> <useKey> <opacity>     (opacity 255 unless BLEND_ALPHA)
 //   text <x> <y> <colour> "<formatted string>"
-//   sound <handle>                  wait <ms>       wait_for_key <result>
+//   sound <handle>                  wait <ms>       wait_for_key <result>  (scan code, 0 button, -1 closed)
 //   messages <result>               end            (EndLibrary, the first call only)
 enum class RecordKind {
     Settings, RunWhileInactive, ColourKey, Blend, Clear, LoadImage, LoadSound,
@@ -61,6 +64,7 @@ struct RecordEntry {
 // ---- Control, for in-process tests ------------------------------------------
 void KitScriptReset();                                   // a fresh kit: not initialised, clock 0, no events, empty record
 void KitScriptAddEvent(const ScriptEvent &event);
+void KitScriptAddEvent(int timeMs, ScriptEventType type, int a = 0, int b = 0);
 bool KitScriptLoad(const std::string &scriptText);       // parse and add events; false on a bad line
 const std::vector<RecordEntry> &KitScriptRecord();
 void KitScriptClearRecord();

@@ -1,0 +1,168 @@
+// The window back end in an X display (Xvfb): the probe program opens its
+// window, a screenshot of the window shows its image and text where they
+// were drawn, and keys and clicks sent with xdotool reach the program, the
+// clicks in frame pixels also when the window is shown scaled.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kit_test_files.h"
+
+namespace {
+
+std::string Shell(const std::string &command) {
+    std::string out;
+    if (std::FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The probe as a child process whose standard output the test reads line by line.
+class Probe {
+public:
+    bool Start(const std::string &imagePath) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::vector<std::string> env = {"PROBE_IMAGE=" + imagePath, "ASAN_OPTIONS=detect_leaks=0"};
+        for (char **e = environ; *e; ++e) env.emplace_back(*e);
+        std::vector<char *> envp;
+        for (std::string &e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            char *argv[] = {const_cast<char *>(WINDOW_PROBE), nullptr};
+            execve(WINDOW_PROBE, argv, envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        fd_ = fds[0];
+        return pid_ > 0;
+    }
+    // The next line of output, or "" when none comes within the time.
+    std::string NextLine(int timeoutMs = 10000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return "";
+            pollfd p = {fd_, POLLIN, 0};
+            if (poll(&p, 1, int(left.count())) <= 0) return "";
+            char chunk[256];
+            const ssize_t n = read(fd_, chunk, sizeof chunk);
+            if (n <= 0) return "";
+            buffer_.append(chunk, size_t(n));
+        }
+    }
+    // Its exit status, or -1 if it has not ended within the time.
+    int Wait(int timeoutMs = 10000) {
+        for (int waited = 0; pid_ > 0 && waited < timeoutMs; waited += 10) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+    ~Probe() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) close(fd_);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string buffer_;
+};
+
+TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks) {
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        const char *require = std::getenv("TORVANE_REQUIRE_DISPLAY");
+        if (require && std::string(require) == "1") FAIL() << "DISPLAY is not set";
+        GTEST_SKIP() << "no X display (DISPLAY unset)";
+    }
+    ScratchFolder folder;
+    KitImage image = MakeImage(20, 10, 0xFF30C030);
+    image.pixels[5 * 20 + 10] = 0xFF646400;  // the key colour, left out
+    ASSERT_TRUE(KitWritePng(folder.File("probe.png"), image));
+
+    Probe probe;
+    ASSERT_TRUE(probe.Start(folder.File("probe.png")));
+    ASSERT_EQ(probe.NextLine(), "loaded 0");
+    const std::string found = Shell("timeout 10 xdotool search --sync --name '^KitProbe'");
+    const std::string window = found.substr(0, found.find('\n'));
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    // No window manager gives the focus; until it has it the probe is held.
+    Shell("timeout 10 xdotool windowfocus --sync " + window);
+    ASSERT_EQ(probe.NextLine(), "ready") << "the window did not become active";
+
+    // Let a few frames reach the window, then look at it.
+    Shell("timeout 10 xdotool windowraise " + window + "; sleep 0.3");
+    const std::string shotPath = "kit_window_shot.png";
+    Shell("timeout 10 import -window " + window + " " + shotPath);
+    KitImage shot;
+    ASSERT_TRUE(KitDecodeImage(shotPath, shot)) << "no screenshot";
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 240);
+    auto at = [&](int x, int y) { return Rgb(shot.pixels[size_t(y) * 320 + size_t(x)]); };
+    EXPECT_EQ(at(40, 30), 0x30C030u) << "the image's top-left corner";
+    EXPECT_EQ(at(59, 39), 0x30C030u) << "the image's bottom-right corner";
+    EXPECT_EQ(at(50, 35), 0u) << "the key colour is left out";
+    EXPECT_EQ(at(39, 30), 0u);
+    EXPECT_EQ(at(60, 39), 0u);
+    int textPixels = 0, strayPixels = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool bright = Green(at(x, y)) > 128 && Red(at(x, y)) > 128;
+            const bool inText = x >= 120 && x < 200 && y >= 100 && y < 118;
+            (inText ? textPixels : strayPixels) += bright;
+        }
+    EXPECT_GT(textPixels, 60) << "the text at (120, 100)";
+    EXPECT_EQ(strayPixels, 0) << "white only where the text is";
+
+    // Keypad keys first: had they answered as main-row keys, those would show first.
+    const std::pair<const char *, const char *> keys[] = {
+        {"KP_1", "down 79"}, {"1", "down 2"},      {"KP_Enter", "down 156"},
+        {"Return", "down 28"}, {"KP_0", "down 82"}, {"0", "down 11"},
+    };
+    // Each held long enough for the probe's polling to see it; xdotool's
+    // keys go to the window with the focus.
+    const std::string focus = "timeout 10 xdotool windowfocus --sync " + window + "; ";
+    for (const auto &key : keys) {
+        Shell(focus + "xdotool keydown " + key.first + "; sleep 0.15; xdotool keyup " + key.first);
+        EXPECT_EQ(probe.NextLine(), key.second) << key.first;
+    }
+    Shell("xdotool mousemove --window " + window + " 100 50 mousedown 1; sleep 0.15; xdotool mouseup 1");
+    EXPECT_EQ(probe.NextLine(), "click 100 50 1");
+    // Shown at twice the size, the mouse still answers in frame pixels.
+    Shell("timeout 10 xdotool windowsize --sync " + window + " 640 480; sleep 0.3");
+    Shell("xdotool mousemove --window " + window + " 200 100 mousedown 1; sleep 0.15; xdotool mouseup 1");
+    EXPECT_EQ(probe.NextLine(), "click 100 50 1") << "scaled";
+    Shell(focus + "xdotool keydown Escape; sleep 0.15; xdotool keyup Escape");
+    EXPECT_EQ(probe.NextLine(), "end");
+    EXPECT_EQ(probe.Wait(), 0);
+}
+
+}  // namespace
