@@ -1,0 +1,51 @@
+// The turn loop: one move per turn, a pass announced with its picture, and
+// the end of the game once neither side can move.
+#include "turn_loop.h"
+
+#include <cstdio>
+
+#include "board.h"
+#include "game_state.h"
+#include "human_turn.h"
+#include "kit.h"
+#include "screen.h"
+
+int RunTurnLoop()
+{
+    while (sideToMove < 2) {
+        if (showMoves == 1) {
+            DrawBoard();
+        }
+        NormaliseStars();
+        if (showMoves == 1) {
+            DrawBoard();
+        }
+
+        // Until the computer opponent is added here, a person plays its sides too.
+        SetRunWhileInactive(0);
+        HumanTurn();
+
+        if (ProcessMessages() == -1) {
+            EndLibrary();
+            return 0;
+        }
+        sideToMove = (sideToMove + 1) % 2;
+        moveCounter += 1;
+
+        // Shows the last flips of the move, with the cursor at the new side.
+        DrawBoard();
+        NormaliseStars();
+        TurnStatus status = GetTurnStatus();
+        if (status == TURN_MUST_PASS) {
+            DrawBoard();
+            DrawImage(167, 176, passImage, 0);
+            sideToMove = (sideToMove + 1) % 2;
+            WaitMilliseconds(2000);
+        } else if (status == TURN_GAME_OVER) {
+            printf("game end\n");
+            fflush(stdout);
+            sideToMove = SIDE_GAME_OVER;
+        }
+    }
+    return 1;
+}

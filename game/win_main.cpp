@@ -1,0 +1,29 @@
+// The game program's entry: window set-up, the start screen, the new game,
+// the turn loop and the result screen, once per run.
+#include "kit.h"
+#include "screen.h"
+#include "start_up.h"
+#include "turn_loop.h"
+
+int WinMain(KitInstance, KitInstance, char *, int)
+{
+    SetWindowTitle("Torvane");
+    SetRunWhileInactive(0);
+    ChangeWindowMode(1);
+    SetScreenMode(640, 400, 32, 60);
+    InitialiseLibrary();
+    SetColourKey(100, 100, 0);
+    RunStartScreen();
+    if (ProcessMessages() == -1) {
+        EndLibrary();
+        return 0;
+    }
+    ClearScreen();
+    StartNewGame();
+    if (RunTurnLoop() == 0) {
+        return 0;
+    }
+    ShowResult();
+    EndLibrary();
+    return 0;
+}
