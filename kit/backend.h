@@ -37,7 +37,10 @@ extern const int BACKEND_IDLE_STEP_MS;
 
 bool BackendOpen(const KitSettings &settings);  // opens the window; false on failure
 void BackendClose();                            // at EndLibrary
-void BackendPoll();                             // takes in what has happened, shows the frame
+// Takes in what has happened and shows the frame. With mayIdle, a caller
+// that polls faster than the clock ticks is made to wait for the next tick,
+// so that a wait for a key or a click does not spin the processor.
+void BackendPoll(bool mayIdle);
 void BackendPause(int ms);                      // lets ms pass, taking in input meanwhile
 int BackendClock();                             // milliseconds
 uint32_t BackendSeed();                         // for RandomUpTo at InitialiseLibrary

@@ -145,7 +145,9 @@ int EndLibrary() {
 int ProcessMessages() {
     int result = -1;
     if (initialised && !ended) {
-        BackendPoll();
+        // Only a program that keeps running while inactive (the computer
+        // thinking) needs every poll to return at once.
+        BackendPoll(!runWhileInactive);
         while (!runWhileInactive && !kitInput.active && !kitInput.closed) BackendPause(BACKEND_IDLE_STEP_MS);
         result = kitInput.closed ? -1 : 0;
     }
@@ -297,7 +299,7 @@ int IsKeyDown(int scanCode) {
 int WaitForKey() {
     int result = -1;
     if (CanDraw() && !kitInput.closed) {
-        BackendPoll();
+        BackendPoll(false);
         while (AnythingHeld() && !kitInput.closed) BackendPause(BACKEND_IDLE_STEP_MS);
         const unsigned before = kitInput.presses;
         while (kitInput.presses == before && !kitInput.closed) BackendPause(BACKEND_IDLE_STEP_MS);

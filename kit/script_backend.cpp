@@ -193,7 +193,7 @@ bool BackendOpen(const KitSettings &) {
 
 void BackendClose() {}
 
-void BackendPoll() {
+void BackendPoll(bool) {
     ReadEnvironment();
     clockMs += 1;
     ApplyDueEvents();

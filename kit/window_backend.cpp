@@ -247,12 +247,16 @@ void BackendClose() {
     SDL_Quit();
 }
 
-void BackendPoll() {
+void BackendPoll(bool mayIdle) {
     // A search may check messages many thousand times a second; once a
     // millisecond is enough to see the input and the close.
     static int lastPollMs = -1;
-    const int now = BackendClock();
-    if (now == lastPollMs) return;
+    int now = BackendClock();
+    if (now == lastPollMs) {
+        if (!mayIdle) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        now = BackendClock();
+    }
     lastPollMs = now;
     PumpEvents();
     Present(false);
