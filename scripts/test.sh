@@ -26,6 +26,6 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 status=0
 for dir in build build-asan; do
   echo "== tests: $dir"
-  (cd "$root/$dir" && ctest --output-on-failure -j "$jobs") || status=1
+  (cd "$root/$dir" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
 done
 exit $status
