@@ -10,7 +10,7 @@ PACKAGES=(
 )
 # Only the tests need a virtual display, window tools and a screenshot taker.
 if [ "${1:-}" = "--test" ]; then
-  PACKAGES+=(xvfb xdotool imagemagick)
+  PACKAGES+=(xvfb xdotool imagemagick libx11-dev)
 fi
 
 missing=()

@@ -104,8 +104,20 @@ TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
 
     const std::string shot = GAME_DISPLAY_SHOT;
     Shell("import -window " + window + " '" + shot + "'");
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+
+    // Closing the window in the middle of a person's turn ends the program with status 0.
+    Shell(std::string(CLOSE_WINDOW) + " " + window);
+    int status = -1;
+    for (int tries = 0; tries < 100 && waitpid(pid, &status, WNOHANG) == 0; tries++) {
+        usleep(50000);
+    }
+    if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        ADD_FAILURE() << "the program did not end when its window was closed";
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
 
     KitImage screen, black, white, background, cursor;
     ASSERT_TRUE(KitDecodeImage(shot, screen));
