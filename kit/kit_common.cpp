@@ -199,8 +199,9 @@ int DrawImage(int x, int y, int handle, int useColourKey) {
             const int fx = x + col;
             if (fx < 0 || fx >= kitFrame.width) continue;
             const uint32_t p = image.pixels[size_t(row) * size_t(image.width) + size_t(col)];
+            // With the key off the picture is drawn opaque, its own alpha ignored.
             if (useColourKey && (p & 0xFFFFFFu) == colourKey) continue;
-            const int alpha = (int(p >> 24) * opacity + 127) / 255;
+            const int alpha = useColourKey ? (int(p >> 24) * opacity + 127) / 255 : opacity;
             BlendPixel(kitFrame.pixels[size_t(fy) * size_t(kitFrame.width) + size_t(fx)], p, alpha);
         }
     }

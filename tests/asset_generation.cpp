@@ -144,6 +144,12 @@ TEST_F(AssetGeneration, KeyColourOnlyWhereNothingMayBeDrawn) {
         for (uint32_t pixel : image.pixels) holes += (pixel >> 24) != 0 && (pixel & 0xFFFFFF) == KEY;
         EXPECT_EQ(holes, 0);
     }
+    // The pass banner is drawn with the key off, so its own alpha is ignored: no pixel may be clear.
+    KitImage pass;
+    ASSERT_TRUE(KitDecodeImage(Path("画像/PASS.png"), pass));
+    int clear = 0;
+    for (uint32_t pixel : pass.pixels) clear += (pixel >> 24) != 0xFF;
+    EXPECT_EQ(clear, 0);
 }
 
 TEST_F(AssetGeneration, ASecondRunWritesTheSameBytes) {

@@ -86,19 +86,23 @@ TEST_F(KitDrawing, ColourKeyAndOpacityOnFramePixels) {
     EXPECT_EQ(KitScriptPixel(2, 1), 0xC80000u);
 }
 
-TEST_F(KitDrawing, PngAlphaIsHonouredWithAndWithoutTheKey) {
+TEST_F(KitDrawing, PngAlphaIsHonouredWithTheKeyAndIgnoredWithout) {
     KitImage sprite = MakeImage(3, 1, 0);
     sprite.pixels = {0x00FF0000, 0x80FF0000, 0xFF0000FF};  // clear, half and full
     const int handle = LoadPng("alpha.png", sprite);
     ASSERT_GE(handle, 0);
-    for (int useKey = 0; useKey <= 1; ++useKey) {
-        SetBlendMode(BLEND_NONE, 0);
-        DrawWhiteBackground();
-        DrawImage(0, 0, handle, useKey);
-        EXPECT_EQ(KitScriptPixel(0, 0), WHITE) << "useKey " << useKey;
-        ExpectNear(KitScriptPixel(1, 0), 0xFF7F7F, "half alpha");
-        EXPECT_EQ(KitScriptPixel(2, 0), 0x0000FFu);
-    }
+    SetBlendMode(BLEND_NONE, 0);
+    DrawWhiteBackground();
+    DrawImage(0, 0, handle, 1);
+    EXPECT_EQ(KitScriptPixel(0, 0), WHITE);
+    ExpectNear(KitScriptPixel(1, 0), 0xFF7F7F, "half alpha");
+    EXPECT_EQ(KitScriptPixel(2, 0), 0x0000FFu);
+    // Key off: drawn opaque, every pixel as it is stored.
+    DrawWhiteBackground();
+    DrawImage(0, 0, handle, 0);
+    EXPECT_EQ(KitScriptPixel(0, 0), 0xFF0000u) << "a clear pixel drawn opaque";
+    EXPECT_EQ(KitScriptPixel(1, 0), 0xFF0000u) << "a half pixel drawn opaque";
+    EXPECT_EQ(KitScriptPixel(2, 0), 0x0000FFu);
     // The blend opacity and the pixel's alpha multiply.
     DrawWhiteBackground();
     SetBlendMode(BLEND_ALPHA, 128);

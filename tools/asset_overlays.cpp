@@ -26,12 +26,14 @@ struct NoticeStyle {
     float borderHalfWidth;
     const char *text;
     int textSize;
+    bool opaque;  // drawn with the key off: every pixel shows, so none may be clear
 };
 
 // A rounded plate with an inner border line and bold lettering at its centre.
 KitImage Notice(const NoticeStyle &style) {
     KitImage image = MakeCanvas(style.width, style.height);
     float w = float(style.width), h = float(style.height);
+    if (style.opaque) Fill(image, RoundRect(0, 0, w, h, 0), Solid(style.border));
     Fill(image, RoundRect(1, 1, w - 2, h - 2, style.radius), VerticalGradient(0, style.top, h, style.bottom));
     float inset = 2.5f + style.borderHalfWidth;
     Fill(image, Outline(RoundRect(inset, inset, w - 2 * inset, h - 2 * inset, style.radius - inset + 1), style.borderHalfWidth),
@@ -50,9 +52,9 @@ KitImage DrawDisabledButton() {
 }
 
 KitImage DrawThinking() {
-    return Notice({THINKING_W, THINKING_H, 12, Rgb(20, 28, 44), Rgb(6, 10, 18), Rgb(150, 200, 255), 1.0f, "AI思考中", 22});
+    return Notice({THINKING_W, THINKING_H, 12, Rgb(20, 28, 44), Rgb(6, 10, 18), Rgb(150, 200, 255), 1.0f, "AI思考中", 22, false});
 }
 
 KitImage DrawPass() {
-    return Notice({PASS_W, PASS_H, 10, Rgb(214, 52, 46), Rgb(122, 18, 22), Rgb(248, 206, 96), 1.1f, "PASS", 30});
+    return Notice({PASS_W, PASS_H, 10, Rgb(214, 52, 46), Rgb(122, 18, 22), Rgb(248, 206, 96), 1.1f, "PASS", 30, true});
 }
