@@ -55,7 +55,7 @@ TEST_F(HumanTurnTest, ClicksMapToSquaresAndTheButton)
 TEST_F(HumanTurnTest, WaitForClickReturnsOnCloseLeavingTheCode)
 {
     clickedCode = 34;
-    AddEvent(50, ScriptEventType::Close);
+    KitScriptAddEvent(50, ScriptEventType::Close);
     WaitForClick();
     EXPECT_EQ(clickedCode, 34);
     EXPECT_EQ(KitScriptRecord().back().kind, RecordKind::End);
@@ -95,7 +95,7 @@ TEST_F(HumanTurnTest, ButtonDoesNothingBeforeTheFourthMove)
     AddMoveClick(3, "d6");
     AddButtonClick(4);
     AddMoveClick(5, "c3");
-    AddEvent(ClickTime(6), ScriptEventType::Close);
+    KitScriptAddEvent(ClickTime(6), ScriptEventType::Close);
     RunTurnLoop();
     EXPECT_EQ(EntriesOf(KitScriptRecord(), RecordKind::Sound).size(), 3u) << "three put sounds only";
     EXPECT_EQ(takeBackActive, 0);
@@ -112,7 +112,7 @@ TEST_F(HumanTurnTest, TakeBackAtMove4ReturnsWhiteToMove2AndRedoRestoresExactly)
     AddButtonClick(3);       // white takes back
     AddButtonClick(4);       // and redoes
     AddMoveClick(5, "d3");   // then white moves on the redone position
-    AddEvent(ClickTime(6), ScriptEventType::Close);
+    KitScriptAddEvent(ClickTime(6), ScriptEventType::Close);
     RunTurnLoop();
 
     std::vector<Picture> pictures = RecordedPictures();
@@ -146,7 +146,7 @@ TEST_F(HumanTurnTest, TakeBackThenAMoveInsteadOfRedo)
     AddMoveClick(2, "c3");
     AddButtonClick(3);          // back to white at move 2, after f5
     AddMoveClick(4, "f4");      // white plays another move instead
-    AddEvent(ClickTime(5), ScriptEventType::Close);
+    KitScriptAddEvent(ClickTime(5), ScriptEventType::Close);
     RunTurnLoop();
     EXPECT_EQ(takeBackActive, 0);
     EXPECT_EQ(moveCounter, 3);
@@ -163,10 +163,10 @@ TEST_F(HumanTurnTest, HeldButtonAlternatesTakeBackAndRedoOncePerRedraw)
     AddMoveClick(0, "f5");
     AddMoveClick(1, "d6");
     AddMoveClick(2, "c3");
-    AddEvent(ClickTime(3), ScriptEventType::MouseMove, 460, 270);
-    AddEvent(ClickTime(3), ScriptEventType::MouseDown, MOUSE_BUTTON_LEFT);
-    AddEvent(ClickTime(3) + 1000, ScriptEventType::MouseUp, MOUSE_BUTTON_LEFT);
-    AddEvent(ClickTime(5), ScriptEventType::Close);
+    KitScriptAddEvent(ClickTime(3), ScriptEventType::MouseMove, 460, 270);
+    KitScriptAddEvent(ClickTime(3), ScriptEventType::MouseDown, MOUSE_BUTTON_LEFT);
+    KitScriptAddEvent(ClickTime(3) + 1000, ScriptEventType::MouseUp, MOUSE_BUTTON_LEFT);
+    KitScriptAddEvent(ClickTime(5), ScriptEventType::Close);
     RunTurnLoop();
 
     std::vector<RecordEntry> record = UntilEnd(KitScriptRecord());

@@ -106,7 +106,7 @@ TEST_F(Screen, CursorAndThinkingOverlayFollowTheSideToMove)
 
 TEST_F(Screen, DrawBoardAfterTheWindowClosedEndsTheKitWithoutPause)
 {
-    AddEvent(0, ScriptEventType::Close);
+    KitScriptAddEvent(0, ScriptEventType::Close);
     DrawBoard();
     std::vector<std::string> lines = RecordLines();
     ASSERT_GE(lines.size(), 2u);
@@ -142,8 +142,8 @@ TEST_F(Screen, ResultCountsTheDiscsAndWaitsForAKey)
         std::string board = c.board;
         SetGameBoard(board.size() == 64 ? board : board + EMPTY_ROWS);
         sideToMove = SIDE_GAME_OVER;
-        AddEvent(1000, ScriptEventType::KeyDown, KEY_CODE_SPACE);
-        AddEvent(1100, ScriptEventType::KeyUp, KEY_CODE_SPACE);
+        KitScriptAddEvent(1000, ScriptEventType::KeyDown, KEY_CODE_SPACE);
+        KitScriptAddEvent(1100, ScriptEventType::KeyUp, KEY_CODE_SPACE);
         ShowResult();
 
         const auto &record = KitScriptRecord();

@@ -16,8 +16,8 @@ class StartScreen : public GameTest {
 protected:
     static void Hold(int key, int from, int to)
     {
-        AddEvent(from, ScriptEventType::KeyDown, key);
-        AddEvent(to, ScriptEventType::KeyUp, key);
+        KitScriptAddEvent(from, ScriptEventType::KeyDown, key);
+        KitScriptAddEvent(to, ScriptEventType::KeyUp, key);
     }
     static const RecordEntry *FindText(const std::string &text)
     {
@@ -156,7 +156,7 @@ TEST_F(StartScreen, ClosedWindowEndsTheKitAndReturns)
         whiteIsComputer = 0;
         Hold(KEY_CODE_1, 1000, 1100);
         Hold(KEY_CODE_1, 2500, 2600);
-        AddEvent(c.closeMs, ScriptEventType::Close);
+        KitScriptAddEvent(c.closeMs, ScriptEventType::Close);
         RunStartScreen();
         const auto &record = KitScriptRecord();
         EXPECT_EQ(EntriesOf(record, RecordKind::Text).size(), c.texts);

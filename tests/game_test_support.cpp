@@ -222,16 +222,11 @@ void GameTest::SetUp()
     KitScriptClearRecord();
 }
 
-void GameTest::AddEvent(int ms, ScriptEventType type, int a, int b)
-{
-    KitScriptAddEvent(ms, type, a, b);
-}
-
 void GameTest::AddClick(int ms, int x, int y)
 {
-    AddEvent(ms, ScriptEventType::MouseMove, x, y);
-    AddEvent(ms, ScriptEventType::MouseDown, MOUSE_BUTTON_LEFT);
-    AddEvent(ms + 5, ScriptEventType::MouseUp, MOUSE_BUTTON_LEFT);
+    KitScriptAddEvent(ms, ScriptEventType::MouseMove, x, y);
+    KitScriptAddEvent(ms, ScriptEventType::MouseDown, MOUSE_BUTTON_LEFT);
+    KitScriptAddEvent(ms + 5, ScriptEventType::MouseUp, MOUSE_BUTTON_LEFT);
 }
 
 std::vector<Picture> GameTest::RecordedPictures()

@@ -59,7 +59,6 @@ class GameTest : public ::testing::Test {
 public:
     // Adds a left click at (x, y): pressed at ms, released 5 ms later.
     static void AddClick(int ms, int x, int y);
-    static void AddEvent(int ms, ScriptEventType type, int a = 0, int b = 0);
     static std::vector<Picture> RecordedPictures();
 
 protected:

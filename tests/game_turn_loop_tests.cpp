@@ -21,7 +21,7 @@ std::string Plain(std::string picture)
 TEST_F(TurnLoop, OneMoveAsThePlayerSeesIt)
 {
     AddClick(1000, 270, 230);   // f5
-    AddEvent(3000, ScriptEventType::Close);
+    KitScriptAddEvent(3000, ScriptEventType::Close);
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunTurnLoop(), 0) << "a closed window ends the loop without a result";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -84,7 +84,7 @@ TEST_F(TurnLoop, PassIsShownFor2000MsAndTheSameSideMovesAgain)
     moveCounter = 7;
     AddClick(1000, SquareCentreX(4), SquareCentreY(6));  // e7
     AddClick(5000, SquareCentreX(2), SquareCentreY(6));  // c7
-    AddEvent(8000, ScriptEventType::Close);
+    KitScriptAddEvent(8000, ScriptEventType::Close);
     EXPECT_EQ(RunTurnLoop(), 0);
 
     std::vector<Picture> pictures = RecordedPictures();
@@ -152,7 +152,7 @@ TEST_F(TurnLoop, IllegalClicksRedrawAndTheTurnGoesOn)
     AddClick(1000, SquareCentreX(0), SquareCentreY(0));  // a1 flips nothing
     AddClick(2000, SquareCentreX(3), SquareCentreY(3));  // d4 is occupied
     AddClick(3000, 20, 20);                              // outside: ignored
-    AddEvent(4000, ScriptEventType::Close);
+    KitScriptAddEvent(4000, ScriptEventType::Close);
     EXPECT_EQ(RunTurnLoop(), 0);
     std::vector<Picture> pictures = RecordedPictures();
     ASSERT_EQ(pictures.size(), 4u) << "two before the turn and one redraw per refused square";

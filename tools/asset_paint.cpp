@@ -84,12 +84,6 @@ Shape Outline(const Shape &shape, float halfWidth) {
             shape.bottom + halfWidth};
 }
 
-Shape Segment(float x0, float y0, float x1, float y1, float halfWidth) {
-    return {[=](float x, float y) { return SegmentDistance(x, y, x0, y0, x1, y1) - halfWidth; },
-            std::min(x0, x1) - halfWidth, std::min(y0, y1) - halfWidth,
-            std::max(x0, x1) + halfWidth, std::max(y0, y1) + halfWidth};
-}
-
 Shape Polygon(const std::vector<std::pair<float, float>> &points) {
     Shape shape;
     shape.left = shape.right = points.front().first;

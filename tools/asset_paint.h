@@ -30,7 +30,6 @@ struct Shape {
 Shape Circle(float cx, float cy, float radius);
 Shape RoundRect(float x, float y, float w, float h, float radius);
 Shape Outline(const Shape &shape, float halfWidth);          // band along the edge
-Shape Segment(float x0, float y0, float x1, float y1, float halfWidth);
 Shape Polygon(const std::vector<std::pair<float, float>> &points);
 Shape Star(float cx, float cy, float outer, float inner, int points);
 Shape Offset(const Shape &shape, float dx, float dy);
