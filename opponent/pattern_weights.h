@@ -1,0 +1,33 @@
+// The pattern knowledge of the evaluation: the weight table read from
+// hyoka.dat and the four pattern sums, one per block of the table.
+#pragma once
+#include <cstdint>
+
+enum {
+    EVALUATION_WEIGHT_COUNT = 239050,
+    PHASE_BLOCK_SIZE = 60000,
+    PATTERN_TABLE_SIZE = 6561,     // 3^8
+    PATTERN_TABLE_CENTRE = 3280,   // the entry of pattern value 0
+    PATTERN_CLAMP = 1000,
+    PATTERN_LOOKUP_COUNT = 42,
+    PATTERN_MAX_CELLS = 8,
+};
+
+typedef int32_t EvaluationWeights[EVALUATION_WEIGHT_COUNT];
+
+// One lookup: its table and its cells as Board indices, most significant first.
+struct PatternLookup {
+    int table;
+    int cellCount;
+    int cells[PATTERN_MAX_CELLS];
+};
+
+extern EvaluationWeights evaluationWeights;
+extern int32_t rawWeightSums[EVALUATION_WEIGHT_COUNT];
+extern const PatternLookup PATTERN_LOOKUPS[PATTERN_LOOKUP_COUNT];
+
+void AddPatternScoreOpening();     // block 0
+void AddPatternScoreMiddle();      // block 3
+void AddPatternScoreLateMiddle();  // block 1
+void AddPatternScoreEndgame();     // block 2
+void LoadEvaluationWeights();

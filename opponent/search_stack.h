@@ -1,0 +1,27 @@
+// The search's board and score stacks, one slice per ply, and the moves,
+// legality tests and value back-ups on them.
+#pragma once
+#include <cstdint>
+
+enum {
+    SEARCH_PLY_COUNT = 23,   // plies 0..22: eight for the normal search, 22 in the end game
+    SCORE_NONE = 0,
+    SCORE_EVEN = 2000,
+    SCORE_SPAN = 4000,       // a value s seen from the other side is SCORE_SPAN - s
+};
+
+// [square][ply]: the plies of one square lie next to each other.
+typedef int32_t SearchBoardStack[64][SEARCH_PLY_COUNT];
+typedef int32_t ScoreStack[64][SEARCH_PLY_COUNT];
+
+extern SearchBoardStack searchBoards;
+extern ScoreStack searchScores;
+extern int lastMoveX;
+extern int lastMoveY;
+
+int IsLegalAtPly(int x, int y, int ply);
+void MakeMoveAtPly(int x, int y, int ply);
+int CountFlipsAtPly(int x, int y, int ply, int side, int direction);
+void PlaceAndFlipAtPly(int x, int y, int ply, int rootSide, int direction, int count);
+void BackUpScores(int x, int y, int ply);
+void ConvertLeafScoresToRootSide(int ply);
