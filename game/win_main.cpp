@@ -3,6 +3,7 @@
 #include "computer_turn.h"
 #include "kit.h"
 #include "opening_book.h"
+#include "pattern_weights.h"
 #include "screen.h"
 #include "start_up.h"
 #include "turn_loop.h"
@@ -21,6 +22,7 @@ int WinMain(KitInstance, KitInstance, char *, int)
         EndLibrary();
         return 0;
     }
+    LoadEvaluationWeights();
     ClearScreen();
     StartNewGame();
     ResetCandidateScores();
