@@ -18,3 +18,13 @@ target_compile_definitions(bookmill_program_tests PRIVATE
     BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>")
 add_dependencies(bookmill_program_tests BookmillScripted)
 gtest_discover_tests(bookmill_program_tests DISCOVERY_MODE PRE_TEST)
+
+# Windows on the shared X display take turns: keys go to whichever has the focus.
+add_executable(bookmill_display_tests ${CMAKE_CURRENT_SOURCE_DIR}/bookmill_display_tests.cpp)
+target_link_libraries(bookmill_display_tests PRIVATE kit_core GTest::gtest_main)
+target_compile_definitions(bookmill_display_tests PRIVATE
+    BOOKMILL_RUNS="${BOOKMILL_RUNS}"
+    BOOKMILL_WINDOWED="$<TARGET_FILE:Bookmill>")
+add_dependencies(bookmill_display_tests Bookmill)
+gtest_discover_tests(bookmill_display_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS display RESOURCE_LOCK x_display)
