@@ -79,7 +79,7 @@ TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
     const fs::path shot = run.parent_path() / "display_shot.png";
     Shell("import -window " + window + " '" + shot.string() + "'");
 
-    Shell("xdotool key --window " + window + " space");
+    Shell("xdotool key space");   // to the focused window; it may be gone before the release
     int status = -1;
     pid_t ended = 0;
     for (int tries = 0; tries < 100 && (ended = waitpid(pid, &status, WNOHANG)) == 0; tries++) usleep(50000);
