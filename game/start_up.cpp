@@ -3,8 +3,10 @@
 #include "start_up.h"
 
 #include "board.h"
+#include "computer_turn.h"
 #include "game_state.h"
 #include "kit.h"
+#include "move_history.h"
 
 struct AssetFile {
     const char *path;
@@ -106,5 +108,7 @@ void StartNewGame()
     gameBoard[28] = CELL_BLACK;  // d5
     gameBoard[35] = CELL_BLACK;  // e4
     gameBoard[36] = CELL_WHITE;  // e5
-    // The computer opponent's per-game state is reset here once it exists.
+    moveOrder = INITIAL_MOVE_ORDER;
+    moveHistory = MoveHistory();   // bookSymmetry is kept: one game per run
+    // The search's root move timing is cleared here, with the search.
 }

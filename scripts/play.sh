@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up and starts the game: installs what is missing, builds,
-# prepares the run folder (the images and sounds) and starts Torvane in it.
+# prepares the run folder (the images, sounds and opening book) and starts Torvane in it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 BUILD_TARGETS="Torvane assets" "$root/scripts/build.sh" "$root/build"
 cd "$root/build/run"
+# An empty opening book is valid; a real one put here is kept.
+[ -e josekiconvert.dat ] || : > josekiconvert.dat
 exec "$root/build/Torvane"
