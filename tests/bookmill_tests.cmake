@@ -28,3 +28,10 @@ target_compile_definitions(bookmill_display_tests PRIVATE
 add_dependencies(bookmill_display_tests Bookmill)
 gtest_discover_tests(bookmill_display_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS display RESOURCE_LOCK x_display)
+
+# The game started on the book that the converter wrote.
+add_game_test(bookmill_game_tests SOURCES opponent_test_support.cpp bookmill_game_tests.cpp
+    DEFINITIONS TORVANE_SCRIPTED="$<TARGET_FILE:TorvaneScripted>"
+                BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>"
+                BOOKMILL_RUNS="${BOOKMILL_RUNS}"
+    DEPENDS TorvaneScripted BookmillScripted assets)
