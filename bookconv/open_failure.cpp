@@ -1,0 +1,14 @@
+// A file that cannot be opened ends the conversion: nothing after it could
+// be trusted, and the user must learn which file it was.
+#include "open_failure.h"
+
+#include <cstdlib>
+
+#include "kit.h"
+
+void ShowOpenFailure(const char *name)
+{
+    DrawFormattedText(20, 20, MakeColour(25, 255, 255), " Error 0001 : Can not open '%s'", name);
+    WaitForKey();
+    exit(1);
+}

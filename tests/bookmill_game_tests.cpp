@@ -1,0 +1,93 @@
+// The book that Bookmill writes, read by the game: a small joseki.txt is
+// converted, and the scripted game, started in the same folder with the
+// computer playing white, answers each first move of black with the book's
+// reply seen through the game's symmetry.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kit_script.h"
+#include "opponent_test_support.h"
+
+namespace {
+
+std::string Contents(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int RunIn(const std::string &dir, const std::string &program, const std::string &script, const std::string &seed)
+{
+    std::ofstream(dir + "/script.txt") << script;
+    const std::string command = "cd '" + dir + "' && KIT_SCRIPT=script.txt KIT_RECORD=record.txt KIT_SEED=" + seed +
+                                " timeout 120 '" + program + "' > out.txt 2> err.txt";
+    const int result = std::system(command.c_str());
+    return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+}
+
+// Black a person, white the computer, then Enter; black's first click once the board shows.
+const char *const PERSON_AGAINST_COMPUTER =
+    "600 key_down 11\n700 key_up 11\n"
+    "1800 key_down 2\n1900 key_up 2\n"
+    "2600 key_down 28\n2700 key_up 28\n";
+
+// After f5 the book answers f4; the other lines answer other histories or are rejected.
+const char *const JOSEKI =
+    "c3 f5d6\r\n"
+    "f4 f5\r\n"
+    "F6 f5\r\n"
+    "d6 f5d6c3d3 c4\r\n"
+    "e6 f5f4\r\n";
+
+struct FirstMove {
+    const char *name;
+    int column, row;              // black's first move
+    int replyColumn, replyRow;    // the book's f4 on the game's board
+};
+
+TEST(BookmillGame, TheGameAnswersFromTheBookThatBookmillWrote)
+{
+    const FirstMove cases[] = {
+        {"f5", 5, 4, 5, 3},   // kept: f4
+        {"e6", 4, 5, 3, 5},   // mirrored in a1-h8: d6
+        {"d3", 3, 2, 4, 2},   // mirrored in a8-h1: e3
+        {"c4", 2, 3, 2, 4},   // half turn: c5
+    };
+    for (const FirstMove &c : cases) {
+        for (const char *seed : {"1", "2"}) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + seed);
+            // The game's images, sounds and data beside the converted book.
+            const std::string dir = std::string(BOOKMILL_RUNS) + "/game_" + c.name + "_" + seed;
+            const std::string setUp = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && ln -s '" TORVANE_RUN_DIR
+                                      "'/* '" + dir + "/' && rm -f '" + dir + "/josekiconvert.dat'";
+            ASSERT_EQ(std::system(setUp.c_str()), 0);
+            std::ofstream(dir + "/joseki.txt", std::ios::binary) << JOSEKI;
+            ASSERT_EQ(RunIn(dir, BOOKMILL_SCRIPTED, "500 key_down 57\n600 key_up 57\n", seed), 0);
+            ASSERT_NE(Contents(dir + "/josekiconvert.dat").find("64 65 0 0 0 0 0\r\n"), std::string::npos);
+
+            std::string script = PERSON_AGAINST_COMPUTER;
+            const int x = SquareCentreX(c.column), y = SquareCentreY(c.row);
+            script += "4000 mouse_move " + std::to_string(x) + " " + std::to_string(y) +
+                      "\n4000 mouse_down 1\n4005 mouse_up 1\n30000 close\n";
+            EXPECT_EQ(RunIn(dir, TORVANE_SCRIPTED, script, seed), 0);
+
+            std::vector<RecordEntry> record;
+            ASSERT_TRUE(KitScriptParseRecord(Contents(dir + "/record.txt"), record));
+            const FollowedGame game = FollowGame(Pictures(record, LoadedHandleRoles(record)));
+            ASSERT_TRUE(game.ok) << game.error;
+            ASSERT_EQ(game.allMoves.size(), 2u) << "black's move and white's answer";
+            EXPECT_EQ(game.allMoves[0], c.column * 8 + c.row);
+            EXPECT_EQ(game.allMoves[1], c.replyColumn * 8 + c.replyRow)
+                << "white played " << char('a' + game.allMoves[1] / 8) << game.allMoves[1] % 8 + 1;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// The scripted converter program run whole in a folder of its own: the
+// joseki.txt it reads, the josekiconvert.dat and ErrorLog.txt it writes,
+// what it shows, its key waits and its exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit.h"
+#include "kit_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *const PRESS_KEY = "500 key_down 57\n600 key_up 57\n";
+const char *const PRESS_TWO_KEYS = "500 key_down 57\n600 key_up 57\n1500 key_down 28\n1600 key_up 28\n";
+
+const char *const SUCCESS_TEXT = "変換は正常に終了しました。";
+const char *const ERROR_TEXT = "エラーが発生した可能性があります。ErrorLog.txtを確認してください";
+const char *const READ_LIMIT_TEXT = "99999行より後は変換されていません。ErrorLog.txtを確認してください";
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Fixture(const std::string &name) { return ReadFile(fs::path(BOOKMILL_DATA) / name); }
+
+struct RunSetup {
+    std::optional<std::string> joseki;                            // nullopt: no joseki.txt
+    std::string script = PRESS_KEY;
+    uint32_t seed = 1;
+    std::vector<std::pair<std::string, std::string>> files = {};  // left from an earlier run
+    std::vector<std::string> folders = {};                        // outputs in the way as folders
+};
+
+struct BookmillRun {
+    int status = -1;
+    std::vector<RecordEntry> record;
+    std::optional<std::string> book;   // josekiconvert.dat, if there is such a file
+    std::optional<std::string> log;    // ErrorLog.txt
+};
+
+std::optional<std::string> FileIn(const fs::path &dir, const char *name)
+{
+    if (!fs::is_regular_file(dir / name)) return std::nullopt;
+    return ReadFile(dir / name);
+}
+
+BookmillRun RunBookmill(const std::string &name, const RunSetup &setup)
+{
+    const fs::path dir = fs::path(BOOKMILL_RUNS) / "program" / name;
+    const fs::path run = dir / "run";
+    fs::remove_all(dir);
+    fs::create_directories(run);
+    if (setup.joseki) std::ofstream(run / "joseki.txt", std::ios::binary) << *setup.joseki;
+    for (const auto &file : setup.files) std::ofstream(run / file.first, std::ios::binary) << file.second;
+    for (const std::string &folder : setup.folders) fs::create_directory(run / folder);
+    std::ofstream(dir / "script.txt") << setup.script;
+
+    const std::string command = "cd '" + run.string() + "' && KIT_SCRIPT=../script.txt KIT_RECORD=../record.txt KIT_SEED=" +
+                                std::to_string(setup.seed) + " '" BOOKMILL_SCRIPTED "' > ../out.txt 2> ../err.txt";
+    const int result = std::system(command.c_str());
+    BookmillRun outcome;
+    outcome.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    EXPECT_TRUE(KitScriptParseRecord(ReadFile(dir / "record.txt"), outcome.record)) << name;
+    outcome.book = FileIn(run, "josekiconvert.dat");
+    outcome.log = FileIn(run, "ErrorLog.txt");
+    return outcome;
+}
+
+std::vector<RecordEntry> Entries(const BookmillRun &run, RecordKind kind)
+{
+    std::vector<RecordEntry> found;
+    for (const RecordEntry &e : run.record) {
+        if (e.kind == kind) found.push_back(e);
+    }
+    return found;
+}
+
+std::vector<int> KeyWaits(const BookmillRun &run)
+{
+    std::vector<int> results;
+    for (const RecordEntry &e : Entries(run, RecordKind::WaitForKey)) results.push_back(e.value);
+    return results;
+}
+
+// The one text the run showed at the end, where reports and errors stand.
+void ExpectShown(const BookmillRun &run, const std::string &text, int x, int y, unsigned int colour)
+{
+    const std::vector<RecordEntry> texts = Entries(run, RecordKind::Text);
+    ASSERT_EQ(texts.size(), 1u) << "one line of text at a time";
+    EXPECT_EQ(texts[0].text, text);
+    EXPECT_EQ(texts[0].x, x);
+    EXPECT_EQ(texts[0].y, y);
+    EXPECT_EQ(texts[0].colour, colour);
+}
+
+void ExpectReport(const BookmillRun &run, const std::string &text)
+{
+    ExpectShown(run, text, 40, 30, MakeColour(125, 155, 155));
+}
+
+void ExpectOpenFailure(const BookmillRun &run, const std::string &file)
+{
+    EXPECT_EQ(run.status, 1);
+    ExpectShown(run, " Error 0001 : Can not open '" + file + "'", 20, 20, MakeColour(25, 255, 255));
+    EXPECT_EQ(KeyWaits(run), std::vector<int>{KEY_CODE_SPACE});
+}
+
+std::vector<std::string> SortedLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end + 2 - start));
+    }
+    EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The legend of the error form, up to its closing blank line, and the
+// listed lines in the order of their line numbers.
+struct LogParts {
+    std::string legend;
+    std::vector<std::string> lines;
+};
+
+LogParts SplitLog(const std::string &log)
+{
+    const size_t header = log.find("\r\n\r\n");
+    const size_t legend = header == std::string::npos ? header : log.find("\r\n\r\n", header + 4);
+    EXPECT_NE(legend, std::string::npos) << "the error form";
+    if (legend == std::string::npos) return {log, {}};
+    LogParts parts{log.substr(0, legend + 4), SortedLines(log.substr(legend + 4))};
+    std::stable_sort(parts.lines.begin(), parts.lines.end(), [](const std::string &a, const std::string &b) {
+        return std::atoi(a.c_str()) < std::atoi(b.c_str());
+    });
+    return parts;
+}
+
+void ExpectLogMatches(const BookmillRun &run, const std::string &fixture)
+{
+    ASSERT_TRUE(run.log.has_value());
+    const LogParts got = SplitLog(*run.log), want = SplitLog(Fixture(fixture));
+    EXPECT_EQ(got.legend, want.legend);
+    EXPECT_EQ(got.lines, want.lines);
+}
+
+TEST(BookmillProgram, EmptyBookTextOpensItsWindowAndReportsSuccess)
+{
+    const BookmillRun run = RunBookmill("empty", {std::string()});
+    EXPECT_EQ(run.status, 0);
+    ASSERT_GE(run.record.size(), 2u);
+    EXPECT_EQ(run.record[0].kind, RecordKind::RunWhileInactive);
+    EXPECT_EQ(run.record[0].value, 0);
+    EXPECT_EQ(run.record[1].kind, RecordKind::Settings);
+    EXPECT_EQ(run.record[1].text, "Torvane 定石データコンバーター");
+    EXPECT_EQ(run.record[1].x, 640);
+    EXPECT_EQ(run.record[1].y, 100);
+    EXPECT_EQ(run.record[1].useKey, 1) << "windowed";
+    EXPECT_EQ(run.book, std::string()) << "created empty";
+    EXPECT_EQ(run.log, Fixture("success.txt"));
+    ExpectReport(run, SUCCESS_TEXT);
+    EXPECT_EQ(KeyWaits(run), std::vector<int>{KEY_CODE_SPACE});
+    EXPECT_EQ(run.record.back().kind, RecordKind::End);
+}
+
+TEST(BookmillProgram, OneReadIsWrittenAsItsLine)
+{
+    const BookmillRun run = RunBookmill("one_read", {std::string("f4 f5d6c3d3 c4\r\n")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.book, std::string("64 65463343 34 0 0 0 0\r\n"));
+    EXPECT_EQ(run.log, Fixture("success.txt"));
+    ExpectReport(run, SUCCESS_TEXT);
+}
+
+const std::string FULL_LINE = "f4 f5d6c3d3 c4f4f6f3 e6e7d7c5 b4b5c6b6 a5a4a3a6 e3g4g3h3";
+
+TEST(BookmillProgram, NumberedRejectionsAreListedInTheLog)
+{
+    const std::string joseki = "\r\nF5 f5\r\nf4f5d6\r\n" + FULL_LINE + " h4\r\n";
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        RunSetup setup{joseki};
+        setup.seed = seed;
+        const BookmillRun run = RunBookmill("numbered_rejections", setup);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.book, std::string());
+        ExpectLogMatches(run, "numbered_rejections.txt");
+        ExpectReport(run, ERROR_TEXT);
+        EXPECT_EQ(KeyWaits(run), std::vector<int>{KEY_CODE_SPACE});
+    }
+}
+
+TEST(BookmillProgram, RejectionsWithoutANumberReportSuccessAfterTwoKeys)
+{
+    RunSetup setup{std::string("d6 f5d6c3d3 c\r\nc3 f5d6\r\ne3 f5d\r\n")};
+    setup.script = PRESS_TWO_KEYS;
+    const BookmillRun run = RunBookmill("unnumbered_rejections", setup);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.book, std::string("33 6546 0 0 0 0 0\r\n"));
+    EXPECT_EQ(run.log, Fixture("success.txt")) << "the legend is replaced by the success form";
+    ExpectReport(run, SUCCESS_TEXT);
+    EXPECT_EQ(KeyWaits(run), (std::vector<int>{KEY_CODE_SPACE, KEY_CODE_ENTER}));
+    EXPECT_EQ(run.record.back().kind, RecordKind::End);
+}
+
+TEST(BookmillProgram, MixWritesEachAcceptedLineOnceAndListsEachRejectionByItsLine)
+{
+    // Text line 6 holds 99 bytes, so its line end is read 7 and the later reads run one ahead.
+    const std::string joseki =
+        "f4 f5d6c3d3 c4\r\n"              // 1
+        "F4 f5d6\r\n"                     // 2: 1345
+        "c3 f5d6\r\n"                     // 3
+        "\r\n"                            // 4: 1355
+        "d6 f5d6c3d3 c\r\n"               // 5: left out, not listed
+        + std::string("e6 f5") + std::string(94, ' ') + "\r\n"   // 6, and 7: 1355
+        "c3f5d6\r\n"                      // 8: 1344
+        + FULL_LINE + " h4\r\n"           // 9: 1354
+        "a0 f5d6\r\n"                     // 10: 1356, names no square
+        "d3 f5d6c3\r\n"                   // 11
+        "f4 f5d6c3d3 c4";                 // 12, without a line end
+    const std::vector<std::string> accepted = SortedLines(
+        "64 65463343 34 0 0 0 0\r\n33 6546 0 0 0 0 0\r\n56 65 0 0 0 0 0\r\n43 654633 0 0 0 0 0\r\n"
+        "64 65463343 34 0 0 0 0\r\n");
+    std::set<std::string> orders;
+    for (uint32_t seed = 1; seed <= 6; seed++) {
+        SCOPED_TRACE(seed);
+        RunSetup setup{joseki};
+        setup.seed = seed;
+        const BookmillRun run = RunBookmill("mix", setup);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_TRUE(run.book.has_value());
+        EXPECT_EQ(SortedLines(*run.book), accepted);
+        orders.insert(*run.book);
+        ExpectLogMatches(run, "mix.txt");
+        ExpectReport(run, ERROR_TEXT);
+    }
+    EXPECT_GT(orders.size(), 1u) << "the lines are shuffled";
+}
+
+TEST(BookmillProgram, BlankThirdLineIsListedAsLine3)
+{
+    const BookmillRun run = RunBookmill("blank_third_line", {std::string("c3 f5d6\r\nf4 f5d6c3d3 c4\r\n\r\nd3 f5d6c3\r\n")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.log, Fixture("blank_third_line.txt"));
+    ASSERT_TRUE(run.book.has_value());
+    EXPECT_EQ(SortedLines(*run.book),
+              SortedLines("33 6546 0 0 0 0 0\r\n64 65463343 34 0 0 0 0\r\n43 654633 0 0 0 0 0\r\n"));
+}
+
+TEST(BookmillProgram, MissingBookTextShowsTheErrorAndTouchesNoOutput)
+{
+    const BookmillRun fresh = RunBookmill("missing_joseki", {std::nullopt});
+    ExpectOpenFailure(fresh, "joseki.txt");
+    EXPECT_TRUE(Entries(fresh, RecordKind::Clear).empty()) << "drawn on the screen as it was";
+    EXPECT_FALSE(fresh.book.has_value());
+    EXPECT_FALSE(fresh.log.has_value());
+
+    RunSetup earlier{std::nullopt};
+    earlier.files = {{"josekiconvert.dat", "46 65 0 0 0 0 0\r\n"}, {"ErrorLog.txt", "earlier run\r\n"}};
+    const BookmillRun kept = RunBookmill("missing_joseki_outputs_kept", earlier);
+    ExpectOpenFailure(kept, "joseki.txt");
+    EXPECT_EQ(kept.book, std::string("46 65 0 0 0 0 0\r\n"));
+    EXPECT_EQ(kept.log, std::string("earlier run\r\n"));
+}
+
+TEST(BookmillProgram, MoreReadsThanTheTableHoldsConvertsTheFirstAndSaysSo)
+{
+    std::string joseki;
+    for (int k = 0; k < 99999; k++) joseki += "c3 f5d6\r\n";
+    RunSetup exact{joseki};
+    const BookmillRun full = RunBookmill("reads_fill_the_table", exact);
+    EXPECT_EQ(full.status, 0);
+    EXPECT_EQ(full.log, Fixture("success.txt"));
+    ExpectReport(full, SUCCESS_TEXT);
+
+    joseki += "d3 f5d6c3\r\nd3 f5d6c3\r\n";
+    const BookmillRun over = RunBookmill("reads_past_the_table", {joseki});
+    EXPECT_EQ(over.status, 0);
+    std::string converted;
+    for (int k = 0; k < 99999; k++) converted += "33 6546 0 0 0 0 0\r\n";
+    EXPECT_EQ(over.book, converted) << "the reads that fit, and nothing of the rest";
+    EXPECT_EQ(over.log, Fixture("read_limit.txt"));
+    ExpectReport(over, READ_LIMIT_TEXT);
+    EXPECT_EQ(KeyWaits(over), std::vector<int>{KEY_CODE_SPACE});
+}
+
+TEST(BookmillProgram, OutputThatCannotBeOpenedEndsWithStatus1)
+{
+    RunSetup book{std::string("c3 f5d6\r\n")};
+    book.folders = {"josekiconvert.dat"};
+    book.files = {{"ErrorLog.txt", "earlier run\r\n"}};
+    const BookmillRun noBook = RunBookmill("book_cannot_be_opened", book);
+    ExpectOpenFailure(noBook, "josekiconvert.dat");
+    EXPECT_EQ(noBook.log, std::string("earlier run\r\n")) << "no report of a conversion that did not happen";
+
+    for (const char *joseki : {"c3 f5d6\r\n", "c3 f5d6\r\n\r\n"}) {
+        SCOPED_TRACE(joseki);
+        RunSetup log{std::string(joseki)};
+        log.folders = {"ErrorLog.txt"};
+        const BookmillRun noLog = RunBookmill("log_cannot_be_opened", log);
+        ExpectOpenFailure(noLog, "ErrorLog.txt");
+        EXPECT_EQ(noLog.book, std::string("33 6546 0 0 0 0 0\r\n"));
+    }
+}
+
+TEST(BookmillProgram, ClosedWindowEndsWithStatus0AfterBothFiles)
+{
+    const char *const cases[] = {"c3 f5d6\r\n", "d6 f5d6c3d3 c\r\n"};   // one key wait, then two
+    for (const char *joseki : cases) {
+        SCOPED_TRACE(joseki);
+        RunSetup setup{std::string(joseki)};
+        setup.script = "300 close\n";
+        const BookmillRun run = RunBookmill("closed_window", setup);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_TRUE(run.book.has_value());
+        EXPECT_EQ(run.log, Fixture("success.txt"));
+        for (int result : KeyWaits(run)) EXPECT_EQ(result, -1);
+        EXPECT_FALSE(KeyWaits(run).empty());
+    }
+}
+
+}  // namespace
