@@ -29,14 +29,15 @@ std::string Contents(const std::string &path)
     return text.str();
 }
 
-// A run folder of its own with the game's images and sounds, and the book
-// file as given (none when book is null).
+// A run folder of its own with the game's images and sounds, an empty
+// weight file, and the book file as given (none when book is null).
 std::string MakeRunFolder(const std::string &name, const char *book)
 {
     std::string dir = std::string(OPPONENT_PROGRAM_RUNS) + "/" + name;
     std::string command = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && ln -s '" TORVANE_RUN_DIR "/画像' '" +
                           TORVANE_RUN_DIR "/sound' '" + dir + "/'";
     EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ofstream(dir + "/hyoka.dat");
     if (book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << book;
     return dir;
 }

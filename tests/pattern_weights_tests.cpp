@@ -344,13 +344,14 @@ struct ProgramRun {
     std::vector<RecordEntry> record;
 };
 
-// Runs the scripted program in a folder of its own, with the weight file
-// given there (none when weights is null).
+// Runs the scripted program in a folder of its own, with an empty opening
+// book and the weight file given there (none when weights is null).
 ProgramRun RunWithWeightFile(const std::string &name, const char *weights, const std::string &script)
 {
     ProgramRun run;
     std::string dir = std::string(WEIGHT_FILE_RUNS) + "/" + name;
     mkdir(dir.c_str(), 0755);
+    std::ofstream(dir + "/josekiconvert.dat");
     std::remove((dir + "/hyoka.dat").c_str());
     if (weights) std::ofstream(dir + "/hyoka.dat") << weights;
     std::ofstream(dir + "/script.txt") << script;
