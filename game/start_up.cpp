@@ -5,6 +5,7 @@
 #include "board.h"
 #include "game_state.h"
 #include "kit.h"
+#include "root_search.h"
 
 struct AssetFile {
     const char *path;
@@ -106,5 +107,8 @@ void StartNewGame()
     gameBoard[28] = CELL_BLACK;  // d5
     gameBoard[35] = CELL_BLACK;  // e4
     gameBoard[36] = CELL_WHITE;  // e5
+    rootMoveStartTime = 0;
+    rootMoveEndTime = 0;
+    maxRootMoveTime = 0;
     // The computer opponent's per-game state is reset here once it exists.
 }

@@ -1,0 +1,298 @@
+// The search below the root. Every level runs one procedure: take its bound,
+// look for a legal move, pass or try its moves with the win stop, the
+// cut-off and the bound update, and back the values up under the move of the
+// level above. What differs from level to level is the table LEVELS; each
+// named routine runs its own row, so the chain calls down level by level and
+// no routine calls itself.
+#include "search_levels.h"
+
+#include "computer_turn.h"
+#include "evaluation.h"
+#include "game_state.h"
+#include "kit.h"
+#include "root_search.h"
+#include "search_stack.h"
+
+int alphaBounds[ALPHA_BOUND_COUNT];
+
+int rootMoveX, rootMoveY;
+int listIndex1, listIndex2, listIndex3, listIndex4;
+int moveX5, moveY5, moveX6, moveY6, moveX7, moveY7, moveX8, moveY8;
+int moveX9, moveY9, moveX10, moveY10, moveX11, moveY11, moveX12, moveY12;
+int moveX13, moveY13, moveX14, moveY14, moveX15, moveY15, moveX16, moveY16;
+int moveX17, moveY17, moveX18, moveY18, moveX19, moveY19, moveX20, moveY20;
+
+uint32_t searchNodeCount;
+
+namespace {
+
+enum Order { LIST, X_MAJOR };
+
+enum Bound {
+    BOUND_NONE,      // the level keeps no bound
+    BOUND_ZERO,      // alphaBounds[ply] = 0
+    BOUND_INHERIT,   // alphaBounds[ply] = alphaBounds[ply - 2]
+};
+
+enum Stop {
+    STOP_WIN_OR_CUT,   // 0 < s < 300, or alphaBounds[ply - 1] >= s
+    STOP_BELOW_BOUND,  // alphaBounds[6] > s, s from the computer's view
+    STOP_NEVER,        // full width
+};
+
+enum Below {
+    CALL_NEXT_LEVEL,
+    CALL_LEAF_OR_END_GAME,  // by discCount against END_GAME_DISC_COUNT
+    EVALUATE_LEAF,
+    EVALUATE_FINAL,
+};
+
+// The current move of a level, where the level below stores its result:
+// a list position, a square, or nothing the others read.
+struct MoveHolder {
+    int *listIndex;   // list levels
+    int *x, *y;       // X-major levels and the root
+};
+
+constexpr MoveHolder ROOT_MOVE = { nullptr, &rootMoveX, &rootMoveY };
+constexpr MoveHolder LIST_1 = { &listIndex1, nullptr, nullptr };
+constexpr MoveHolder LIST_2 = { &listIndex2, nullptr, nullptr };
+constexpr MoveHolder LIST_3 = { &listIndex3, nullptr, nullptr };
+constexpr MoveHolder LIST_4 = { &listIndex4, nullptr, nullptr };
+constexpr MoveHolder MOVE_5 = { nullptr, &moveX5, &moveY5 };
+constexpr MoveHolder MOVE_6 = { nullptr, &moveX6, &moveY6 };
+constexpr MoveHolder MOVE_7 = { nullptr, &moveX7, &moveY7 };
+constexpr MoveHolder MOVE_8 = { nullptr, &moveX8, &moveY8 };
+constexpr MoveHolder MOVE_9 = { nullptr, &moveX9, &moveY9 };
+constexpr MoveHolder MOVE_10 = { nullptr, &moveX10, &moveY10 };
+constexpr MoveHolder MOVE_11 = { nullptr, &moveX11, &moveY11 };
+constexpr MoveHolder MOVE_12 = { nullptr, &moveX12, &moveY12 };
+constexpr MoveHolder MOVE_13 = { nullptr, &moveX13, &moveY13 };
+constexpr MoveHolder MOVE_14 = { nullptr, &moveX14, &moveY14 };
+constexpr MoveHolder MOVE_15 = { nullptr, &moveX15, &moveY15 };
+constexpr MoveHolder MOVE_16 = { nullptr, &moveX16, &moveY16 };
+constexpr MoveHolder MOVE_17 = { nullptr, &moveX17, &moveY17 };
+constexpr MoveHolder MOVE_18 = { nullptr, &moveX18, &moveY18 };
+constexpr MoveHolder MOVE_19 = { nullptr, &moveX19, &moveY19 };
+constexpr MoveHolder MOVE_20 = { nullptr, &moveX20, &moveY20 };
+constexpr MoveHolder PRIVATE = { nullptr, nullptr, nullptr };
+
+struct LevelRow {
+    int ply;            // the board the level searches
+    Order scan;         // existence scan
+    Order loop;         // move loop
+    Bound bound;        // bound on entry
+    Stop stop;          // when the loop ends after a child
+    int cutBound;       // the alphaBounds entry of the cut-off
+    bool update;        // bound update after a move that did not stop
+    Below below;
+    void (*next)();     // CALL_NEXT_LEVEL: the level below
+    MoveHolder own;     // this level's current move
+    MoveHolder store;   // where its result is stored: the current move above
+};
+
+// One row per level, in the shape of the tables that define them.
+constexpr LevelRow LEVELS[] = {
+//    ply scan     loop     bound on entry  loop ends after s    cut  update below                  next          own       stores at
+    {  1, LIST,    LIST,    BOUND_ZERO,     STOP_WIN_OR_CUT,     0,  true,  CALL_NEXT_LEVEL,       SearchLevel2,  LIST_1,   ROOT_MOVE },
+    {  2, LIST,    LIST,    BOUND_INHERIT,  STOP_WIN_OR_CUT,     1,  true,  CALL_NEXT_LEVEL,       SearchLevel3,  LIST_2,   LIST_1 },
+    {  3, LIST,    LIST,    BOUND_INHERIT,  STOP_WIN_OR_CUT,     2,  true,  CALL_NEXT_LEVEL,       SearchLevel4,  LIST_3,   LIST_2 },
+    {  4, LIST,    LIST,    BOUND_INHERIT,  STOP_WIN_OR_CUT,     3,  true,  CALL_NEXT_LEVEL,       SearchLevel5,  LIST_4,   LIST_3 },
+    {  5, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     4,  true,  CALL_NEXT_LEVEL,       SearchLevel6,  MOVE_5,   LIST_4 },
+    {  6, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     5,  true,  CALL_LEAF_OR_END_GAME, nullptr,       MOVE_6,   MOVE_5 },
+    {  7, LIST,    LIST,    BOUND_NONE,     STOP_BELOW_BOUND,    6,  false, EVALUATE_LEAF,         nullptr,       PRIVATE,  MOVE_6 },
+    {  7, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     6,  true,  CALL_NEXT_LEVEL,       SearchLevel8,  MOVE_7,   MOVE_6 },
+    {  8, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     7,  true,  CALL_NEXT_LEVEL,       SearchLevel9,  MOVE_8,   MOVE_7 },
+    {  9, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     8,  true,  CALL_NEXT_LEVEL,       SearchLevel10, MOVE_9,   MOVE_8 },
+    { 10, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_WIN_OR_CUT,     9,  false, CALL_NEXT_LEVEL,       SearchLevel11, MOVE_10,  MOVE_9 },
+    { 11, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel12, MOVE_11,  MOVE_10 },
+    { 12, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel13, MOVE_12,  MOVE_11 },
+    { 13, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel14, MOVE_13,  MOVE_12 },
+    { 14, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel15, MOVE_14,  MOVE_13 },
+    { 15, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel16, MOVE_15,  MOVE_14 },
+    { 16, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel17, MOVE_16,  MOVE_15 },
+    { 17, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel18, MOVE_17,  MOVE_16 },
+    { 18, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel19, MOVE_18,  MOVE_17 },
+    { 19, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel20, MOVE_19,  MOVE_18 },
+    { 20, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel21, MOVE_20,  MOVE_19 },
+    { 21, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, EVALUATE_FINAL,        nullptr,       PRIVATE,  MOVE_20 },
+};
+
+enum {
+    ROW_LEAF = 6,   // SearchLevel7Leaf
+};
+
+void CopyBoardDown(int ply)
+{
+    searchNodeCount++;
+    for (int s = 0; s < 64; s++) {
+        searchBoards[s][ply + 1] = searchBoards[s][ply];
+    }
+}
+
+// Square of list position p.
+inline int ListSquare(int p)
+{
+    return moveOrder.x[p] * 8 + moveOrder.y[p];
+}
+
+template <int ROW>
+bool HasLegalMove()
+{
+    constexpr LevelRow row = LEVELS[ROW];
+    if constexpr (row.scan == LIST) {
+        for (int p = 0; p < emptyCount; p++) {
+            if (IsLegalAtPly(moveOrder.x[p], moveOrder.y[p], row.ply)) return true;
+        }
+    } else {
+        for (int s = 0; s < 64; s++) {
+            if (IsLegalAtPly(s / 8, s % 8, row.ply)) return true;
+        }
+    }
+    return false;
+}
+
+// The square the level passes to the back-up: the current move of the level above.
+template <int ROW>
+int StoreSquare()
+{
+    constexpr MoveHolder store = LEVELS[ROW].store;
+    if constexpr (store.listIndex != nullptr) {
+        return ListSquare(*store.listIndex);
+    } else {
+        return *store.x * 8 + *store.y;
+    }
+}
+
+// Sets the level's current move to the first entry of its loop order.
+template <int ROW>
+void SetFirstMove()
+{
+    constexpr MoveHolder own = LEVELS[ROW].own;
+    if constexpr (own.listIndex != nullptr) {
+        *own.listIndex = 0;
+    } else if constexpr (own.x != nullptr) {
+        *own.x = 0;
+        *own.y = 0;
+    }
+}
+
+template <int ROW>
+void CallBelow()
+{
+    constexpr LevelRow row = LEVELS[ROW];
+    if constexpr (row.below == CALL_NEXT_LEVEL) {
+        row.next();
+    } else if constexpr (row.below == CALL_LEAF_OR_END_GAME) {
+        if (discCount < END_GAME_DISC_COUNT) {
+            SearchLevel7Leaf();
+        } else {
+            SearchLevel7();
+        }
+    } else if constexpr (row.below == EVALUATE_LEAF) {
+        EvaluateLeafBoard();
+    } else {
+        EvaluateFinalPosition();
+    }
+}
+
+// One move of the loop at square (x, y); true when the loop ends after it.
+template <int ROW>
+bool TryMove(int x, int y)
+{
+    constexpr LevelRow row = LEVELS[ROW];
+    constexpr int ply = row.ply;
+    CopyBoardDown(ply);
+    MakeMoveAtPly(x, y, ply + 1);
+    lastMoveX = x;
+    lastMoveY = y;
+    CallBelow<ROW>();
+    int &entry = searchScores[x * 8 + y][ply + 1];
+    if constexpr (row.below == EVALUATE_LEAF || row.below == EVALUATE_FINAL) {
+        // The evaluations value from black's view; the leaf's values are the computer's.
+        if (sideToMove == SIDE_WHITE && entry > 0) entry = SCORE_SPAN - entry;
+    }
+    int s = entry;
+    if constexpr (row.stop == STOP_WIN_OR_CUT) {
+        if (s > 0 && s < WIN_SCORE_LIMIT) return true;
+        if (alphaBounds[row.cutBound] >= s) return true;
+    } else if constexpr (row.stop == STOP_BELOW_BOUND) {
+        if (alphaBounds[row.cutBound] > s) return true;
+    }
+    if constexpr (row.update) {
+        int raised = SCORE_SPAN - s;
+        if (raised > alphaBounds[ply]) alphaBounds[ply] = raised;
+    }
+    return false;
+}
+
+// The level algorithm.
+template <int ROW>
+void RunLevel(int rootCandidateIndex = 0)
+{
+    constexpr LevelRow row = LEVELS[ROW];
+    constexpr int ply = row.ply;
+    if constexpr (row.bound == BOUND_ZERO) {
+        alphaBounds[ply] = 0;
+    } else if constexpr (row.bound == BOUND_INHERIT) {
+        alphaBounds[ply] = alphaBounds[ply - 2];
+    }
+
+    if (!HasLegalMove<ROW>()) {
+        CopyBoardDown(ply);
+        SetFirstMove<ROW>();
+        CallBelow<ROW>();
+        if constexpr (row.below == EVALUATE_LEAF || row.below == EVALUATE_FINAL) {
+            ConvertLeafScoresToRootSide(ply + 1);
+        }
+    } else if constexpr (row.loop == LIST) {
+        for (int p = 0; p < emptyCount; p++) {
+            if constexpr (row.own.listIndex != nullptr) *row.own.listIndex = p;
+            if constexpr (ROW == 0) ShowSearchProgress(rootCandidateIndex);
+            int x = moveOrder.x[p];
+            int y = moveOrder.y[p];
+            if (IsLegalAtPly(x, y, ply) && TryMove<ROW>(x, y)) break;
+            // The window stays answered while the search runs.
+            if constexpr (ply == 3) {
+                if (ProcessMessages() == -1) EndLibrary();
+            }
+        }
+    } else {
+        for (int s = 0; s < 64; s++) {
+            int x = s / 8;
+            int y = s % 8;
+            if constexpr (row.own.x != nullptr) {
+                *row.own.x = x;
+                *row.own.y = y;
+            }
+            if (IsLegalAtPly(x, y, ply) && TryMove<ROW>(x, y)) break;
+        }
+    }
+    int square = StoreSquare<ROW>();
+    BackUpScores(square / 8, square % 8, ply);
+}
+
+}  // namespace
+
+void SearchLevel1(int rootCandidateIndex) { RunLevel<0>(rootCandidateIndex); }
+void SearchLevel2() { RunLevel<1>(); }
+void SearchLevel3() { RunLevel<2>(); }
+void SearchLevel4() { RunLevel<3>(); }
+void SearchLevel5() { RunLevel<4>(); }
+void SearchLevel6() { RunLevel<5>(); }
+void SearchLevel7Leaf() { RunLevel<ROW_LEAF>(); }
+void SearchLevel7() { RunLevel<7>(); }
+void SearchLevel8() { RunLevel<8>(); }
+void SearchLevel9() { RunLevel<9>(); }
+void SearchLevel10() { RunLevel<10>(); }
+void SearchLevel11() { RunLevel<11>(); }
+void SearchLevel12() { RunLevel<12>(); }
+void SearchLevel13() { RunLevel<13>(); }
+void SearchLevel14() { RunLevel<14>(); }
+void SearchLevel15() { RunLevel<15>(); }
+void SearchLevel16() { RunLevel<16>(); }
+void SearchLevel17() { RunLevel<17>(); }
+void SearchLevel18() { RunLevel<18>(); }
+void SearchLevel19() { RunLevel<19>(); }
+void SearchLevel20() { RunLevel<20>(); }
+void SearchLevel21() { RunLevel<21>(); }
