@@ -1,0 +1,157 @@
+// The search's board and score stacks and the moves, legality tests and
+// value back-ups on them: the innermost loops of the search.
+#include "search_stack.h"
+
+#include "board.h"
+#include "game_state.h"
+
+SearchBoardStack searchBoards;
+ScoreStack searchScores;
+int lastMoveX;
+int lastMoveY;
+
+// Only directions with two steps of room from the square can flip. Each
+// coordinate falls in a band (0-1, 2-5, 6-7); the two bands name the region.
+static const int COORDINATE_BAND[8] = { 0, 0, 1, 1, 1, 1, 2, 2 };
+
+struct RegionDirections {
+    int count;
+    int legalOrder[8];   // tried by IsLegalAtPly
+    int moveOrder[8];    // flipped by MakeMoveAtPly
+};
+
+// By X band, then Y band.
+static const RegionDirections REGION_DIRECTIONS[3][3] = {
+    {   // X 0-1
+        { 3, { 2, 3, 4 },                { 2, 3, 4 } },                  // Y 0-1: a1 a2 b1 b2
+        { 5, { 4, 3, 5, 6, 2 },          { 4, 3, 5, 6, 2 } },            // Y 2-5: a3..a6 b3..b6
+        { 3, { 5, 4, 6 },                { 5, 4, 6 } },                  // Y 6-7: a7 a8 b7 b8
+    },
+    {   // X 2-5
+        { 5, { 2, 0, 1, 3, 4 },          { 2, 0, 1, 3, 4 } },            // Y 0-1: c1..f1 c2..f2
+        { 8, { 0, 1, 2, 3, 4, 5, 6, 7 }, { 2, 1, 3, 4, 6, 5, 7, 0 } },   // Y 2-5: the centre
+        { 5, { 6, 4, 5, 7, 0 },          { 6, 4, 5, 7, 0 } },            // Y 6-7: c7..f7 c8..f8
+    },
+    {   // X 6-7
+        { 3, { 0, 1, 2 },                { 0, 1, 2 } },                  // Y 0-1: g1 g2 h1 h2
+        { 5, { 0, 6, 7, 1, 2 },          { 0, 6, 7, 1, 2 } },            // Y 2-5: g3..g6 h3..h6
+        { 3, { 7, 6, 0 },                { 7, 6, 0 } },                  // Y 6-7: g7 g8 h7 h8
+    },
+};
+
+static inline const RegionDirections &RegionOf(int x, int y)
+{
+    return REGION_DIRECTIONS[COORDINATE_BAND[x]][COORDINATE_BAND[y]];
+}
+
+// The opponent discs between (x, y) and the first disc of colour along the
+// direction, or 0 when the line ends on an empty square or the edge.
+static inline int CountFlips(int x, int y, int ply, int colour, int direction)
+{
+    const int dx = DIRECTION_DX[direction];
+    const int dy = DIRECTION_DY[direction];
+    int n = 0;
+    for (int step = 0; step < 7; step++) {
+        x += dx;
+        y += dy;
+        if ((unsigned)x > 7u || (unsigned)y > 7u) {
+            return 0;
+        }
+        const int cell = searchBoards[x * 8 + y][ply];
+        if (cell == CELL_EMPTY) {
+            return 0;
+        }
+        if (cell == colour) {
+            return n;
+        }
+        n++;
+    }
+    return 0;
+}
+
+static inline void PlaceAndFlip(int x, int y, int ply, int colour, int direction, int count)
+{
+    const int step = DIRECTION_DX[direction] * 8 + DIRECTION_DY[direction];
+    int square = x * 8 + y;
+    searchBoards[square][ply] = colour;
+    for (int i = 0; i < count; i++) {
+        square += step;
+        searchBoards[square][ply] = colour;
+    }
+}
+
+static inline int ColourOfSide(int side)
+{
+    return side == SIDE_BLACK ? CELL_BLACK : CELL_WHITE;
+}
+
+int CountFlipsAtPly(int x, int y, int ply, int side, int direction)
+{
+    return CountFlips(x, y, ply, ColourOfSide(side), direction);
+}
+
+// The mover is the side to move on board ply - 1: black when rootSide + ply is odd.
+void PlaceAndFlipAtPly(int x, int y, int ply, int rootSide, int direction, int count)
+{
+    PlaceAndFlip(x, y, ply, ((rootSide + ply) & 1) ? CELL_BLACK : CELL_WHITE, direction, count);
+}
+
+int IsLegalAtPly(int x, int y, int ply)
+{
+    if (searchBoards[x * 8 + y][ply] != CELL_EMPTY) {
+        return 0;
+    }
+    const int colour = ColourOfSide((sideToMove + ply) % 2);
+    const RegionDirections &region = RegionOf(x, y);
+    for (int i = 0; i < region.count; i++) {
+        if (CountFlips(x, y, ply, colour, region.legalOrder[i]) > 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Lines from one square share no cell and a count never reads the square
+// itself, so each line is flipped as soon as it is counted.
+void MakeMoveAtPly(int x, int y, int ply)
+{
+    const int colour = ColourOfSide((sideToMove + ply - 1) % 2);
+    const RegionDirections &region = RegionOf(x, y);
+    for (int i = 0; i < region.count; i++) {
+        const int direction = region.moveOrder[i];
+        const int n = CountFlips(x, y, ply, colour, direction);
+        if (n > 0) {
+            PlaceAndFlip(x, y, ply, colour, direction, n);
+        }
+    }
+}
+
+void BackUpScores(int x, int y, int ply)
+{
+    int best = SCORE_NONE;
+    searchScores[x * 8 + y][ply] = SCORE_NONE;
+    for (int s = 0; s < 64; s++) {
+        int c = searchScores[s][ply + 1];
+        if (c > 0) {
+            c = SCORE_SPAN - c;
+            if (c > best) {
+                best = c;
+            }
+        }
+        searchScores[s][ply + 1] = SCORE_NONE;
+    }
+    searchScores[x * 8 + y][ply] = best;
+}
+
+void ConvertLeafScoresToRootSide(int ply)
+{
+    if (sideToMove != SIDE_WHITE) {
+        return;
+    }
+    for (int s = 0; s < 64; s++) {
+        const int c = searchScores[s][ply];
+        if (c > 0) {
+            searchScores[s][ply] = SCORE_SPAN - c;
+        }
+    }
+}
