@@ -1,6 +1,7 @@
 // The game program's entry: window set-up, the start screen, the new game,
 // the turn loop and the result screen, once per run.
 #include "kit.h"
+#include "pattern_weights.h"
 #include "screen.h"
 #include "start_up.h"
 #include "turn_loop.h"
@@ -18,6 +19,7 @@ int WinMain(KitInstance, KitInstance, char *, int)
         EndLibrary();
         return 0;
     }
+    LoadEvaluationWeights();
     ClearScreen();
     StartNewGame();
     if (RunTurnLoop() == 0) {

@@ -2,6 +2,7 @@
 // hyoka.dat and the four pattern sums, one per block of the table.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 enum {
     EVALUATION_WEIGHT_COUNT = 239050,
@@ -11,6 +12,12 @@ enum {
     PATTERN_CLAMP = 1000,
     PATTERN_LOOKUP_COUNT = 42,
     PATTERN_MAX_CELLS = 8,
+    // The limits of a record's fields in hyoka.dat: raw sum * 60 and
+    // count + 10 stay within 32 bits, so every weight lies within
+    // +-WEIGHT_MAGNITUDE_LIMIT (214748364 halved, plus 10).
+    WEIGHT_RAW_SUM_LIMIT = 35791394,
+    WEIGHT_COUNT_LIMIT = 2147483637,
+    WEIGHT_MAGNITUDE_LIMIT = 107374192,
 };
 
 typedef int32_t EvaluationWeights[EVALUATION_WEIGHT_COUNT];
@@ -31,3 +38,9 @@ void AddPatternScoreMiddle();      // block 3
 void AddPatternScoreLateMiddle();  // block 1
 void AddPatternScoreEndgame();     // block 2
 void LoadEvaluationWeights();
+
+// The value of lookup 0..41 on board 8.
+int PatternValue(int lookup);
+// Reads the records of an open weight file into the tables: 1 once the file
+// has ended, 0 at the first record that is not valid.
+int ReadEvaluationWeights(FILE *file);

@@ -107,13 +107,6 @@ TEST_F(SearchStackTest, SquaresWithoutRoomFlipNothing)
     EXPECT_EQ(SearchBoardPicture(1), SearchBoardPicture(0)) << "no direction flips: the board is unchanged";
 }
 
-std::string Inverted(const std::string &picture)
-{
-    std::string out = picture;
-    for (char &c : out) c = c == 'x' ? 'o' : c == 'o' ? 'x' : c;
-    return out;
-}
-
 TEST_F(SearchStackTest, ThreeLineMoveForAWhiteRoot)
 {
     // c3 brackets d3 (east), c4 (south) and d4 (south-east); west of it b3 leads to the edge.
@@ -144,11 +137,11 @@ TEST_F(SearchStackTest, ThreeLineMoveForAWhiteRoot)
     EXPECT_EQ(SearchBoardPicture(1), SearchBoardPicture(7));
 
     // On ply 2 the mover is black.
-    SetSearchBoard(1, Inverted(before));
+    SetSearchBoard(1, InvertedPicture(before));
     ASSERT_EQ(IsLegalAtPly(2, 2, 1), 1);
-    SetSearchBoard(2, Inverted(before));
+    SetSearchBoard(2, InvertedPicture(before));
     MakeMoveAtPly(2, 2, 2);
-    SetSearchBoard(7, Inverted(after));
+    SetSearchBoard(7, InvertedPicture(after));
     EXPECT_EQ(SearchBoardPicture(2), SearchBoardPicture(7));
 }
 

@@ -1,0 +1,144 @@
+// The values at the ends of the search's lines, from black's view: the
+// leaf evaluation of board 8 by phase, and the disc count of board 22.
+#include "evaluation.h"
+
+#include "board.h"
+#include "computer_turn.h"
+#include "pattern_weights.h"
+#include "search_stack.h"
+#include "square_names.h"
+
+enum {
+    LEAF_PLY = 8,
+    FINAL_PLY = 22,
+    EDGE_LINE_LENGTH = 6,
+};
+
+// Each corner's two edge lines, from the square next to it toward the far
+// corner, which is not part of the line.
+struct CornerEdgeLines {
+    int corner;
+    int rowLine[EDGE_LINE_LENGTH];
+    int columnLine[EDGE_LINE_LENGTH];
+};
+
+static const CornerEdgeLines CORNER_EDGE_LINES[4] = {
+    { SQUARE_A1,
+      { SQUARE_B1, SQUARE_C1, SQUARE_D1, SQUARE_E1, SQUARE_F1, SQUARE_G1 },
+      { SQUARE_A2, SQUARE_A3, SQUARE_A4, SQUARE_A5, SQUARE_A6, SQUARE_A7 } },
+    { SQUARE_A8,
+      { SQUARE_B8, SQUARE_C8, SQUARE_D8, SQUARE_E8, SQUARE_F8, SQUARE_G8 },
+      { SQUARE_A7, SQUARE_A6, SQUARE_A5, SQUARE_A4, SQUARE_A3, SQUARE_A2 } },
+    { SQUARE_H1,
+      { SQUARE_G1, SQUARE_F1, SQUARE_E1, SQUARE_D1, SQUARE_C1, SQUARE_B1 },
+      { SQUARE_H2, SQUARE_H3, SQUARE_H4, SQUARE_H5, SQUARE_H6, SQUARE_H7 } },
+    { SQUARE_H8,
+      { SQUARE_G8, SQUARE_F8, SQUARE_E8, SQUARE_D8, SQUARE_C8, SQUARE_B8 },
+      { SQUARE_H7, SQUARE_H6, SQUARE_H5, SQUARE_H4, SQUARE_H3, SQUARE_H2 } },
+};
+
+static inline int32_t &LeafEntry()
+{
+    return searchScores[lastMoveX * 8 + lastMoveY][LEAF_PLY];
+}
+
+static inline int32_t &FinalEntry()
+{
+    return searchScores[lastMoveX * 8 + lastMoveY][FINAL_PLY];
+}
+
+// +1 for each black corner, -1 for each white one.
+static inline int CornerTerm()
+{
+    return searchBoards[SQUARE_A1][LEAF_PLY] + searchBoards[SQUARE_A8][LEAF_PLY] +
+           searchBoards[SQUARE_H1][LEAF_PLY] + searchBoards[SQUARE_H8][LEAF_PLY];
+}
+
+// A run of L >= 1 discs of the corner's colour from its start is worth L + 2.
+static inline int EdgeRunValue(const int line[EDGE_LINE_LENGTH], int colour)
+{
+    int run = 0;
+    while (run < EDGE_LINE_LENGTH && searchBoards[line[run]][LEAF_PLY] == colour) {
+        run++;
+    }
+    return run > 0 ? run + 2 : 0;
+}
+
+void AddEdgeRunBonus()
+{
+    int e = 0;
+    for (const CornerEdgeLines &corner : CORNER_EDGE_LINES) {
+        const int colour = searchBoards[corner.corner][LEAF_PLY];
+        if (colour != CELL_EMPTY) {
+            e += colour * (EdgeRunValue(corner.rowLine, colour) + EdgeRunValue(corner.columnLine, colour));
+        }
+    }
+    LeafEntry() += EDGE_RUN_WEIGHT * e;
+}
+
+void EvaluateLeafBoard()
+{
+    LeafEntry() = SCORE_EVEN;
+    if (discCount > LATE_MIDDLE_MAX_DISCS) {
+        AddPatternScoreEndgame();
+        AddEdgeRunBonus();
+    } else if (discCount > MIDDLE_MAX_DISCS) {
+        AddPatternScoreLateMiddle();
+        LeafEntry() += LATE_MIDDLE_CORNER_WEIGHT * CornerTerm();
+    } else if (discCount <= OPENING_MAX_DISCS) {
+        AddPatternScoreOpening();
+    } else {
+        AddPatternScoreMiddle();
+        LeafEntry() += MIDDLE_CORNER_WEIGHT * CornerTerm();
+    }
+
+    // Both wipe-outs in one pass: the sum equals the disc count only
+    // without white discs, its negation only without black ones.
+    int total = 0;
+    int size = 0;
+    for (int s = 0; s < 64; s++) {
+        const int cell = searchBoards[s][LEAF_PLY];
+        total += cell;
+        size += cell < 0 ? -cell : cell;
+    }
+    if (total == size) {
+        LeafEntry() = BLACK_WIPE_OUT_SCORE;
+    } else if (total == -size) {
+        LeafEntry() = WHITE_WIPE_OUT_SCORE;
+    }
+}
+
+// Black discs minus white discs on board 22.
+static inline int FinalDiscDifference()
+{
+    int d = 0;
+    for (int s = 0; s < 64; s++) {
+        d += searchBoards[s][FINAL_PLY];
+    }
+    return d;
+}
+
+void ScoreDiscDifference()
+{
+    FinalEntry() = DISC_DIFFERENCE_WEIGHT * FinalDiscDifference() + SCORE_EVEN;
+}
+
+void ScoreWinLoss()
+{
+    const int d = FinalDiscDifference();
+    if (d > 0) {
+        FinalEntry() = BLACK_WIN_SCORE;
+    } else if (d < 0) {
+        FinalEntry() = WHITE_WIN_SCORE;
+    }
+}
+
+void EvaluateFinalPosition()
+{
+    FinalEntry() = SCORE_EVEN;
+    if (discCount > WIN_LOSS_MAX_DISCS) {
+        ScoreDiscDifference();
+    } else {
+        ScoreWinLoss();
+    }
+}

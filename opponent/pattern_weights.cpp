@@ -1,0 +1,187 @@
+// The pattern knowledge of the evaluation: the 42 lookups, the weight table
+// read from hyoka.dat and the four pattern sums over board 8.
+#include "pattern_weights.h"
+
+#include <cstdlib>
+
+#include "kit.h"
+#include "search_stack.h"
+#include "square_names.h"
+
+EvaluationWeights evaluationWeights;
+int32_t rawWeightSums[EVALUATION_WEIGHT_COUNT];
+
+// Table, cell count, cells most significant first.
+const PatternLookup PATTERN_LOOKUPS[PATTERN_LOOKUP_COUNT] = {
+    /*  1 */ { 0, 5, { SQUARE_H5, SQUARE_G4, SQUARE_F3, SQUARE_E2, SQUARE_D1 } },
+    /*  2 */ { 0, 5, { SQUARE_E8, SQUARE_D7, SQUARE_C6, SQUARE_B5, SQUARE_A4 } },
+    /*  3 */ { 0, 5, { SQUARE_E1, SQUARE_D2, SQUARE_C3, SQUARE_B4, SQUARE_A5 } },
+    /*  4 */ { 0, 5, { SQUARE_H4, SQUARE_G5, SQUARE_F6, SQUARE_E7, SQUARE_D8 } },
+    /*  5 */ { 1, 6, { SQUARE_A3, SQUARE_B4, SQUARE_C5, SQUARE_D6, SQUARE_E7, SQUARE_F8 } },
+    /*  6 */ { 1, 6, { SQUARE_A6, SQUARE_B5, SQUARE_C4, SQUARE_D3, SQUARE_E2, SQUARE_F1 } },
+    /*  7 */ { 1, 6, { SQUARE_H3, SQUARE_G4, SQUARE_F5, SQUARE_E6, SQUARE_D7, SQUARE_C8 } },
+    /*  8 */ { 1, 6, { SQUARE_H6, SQUARE_G5, SQUARE_F4, SQUARE_E3, SQUARE_D2, SQUARE_C1 } },
+    /*  9 */ { 2, 7, { SQUARE_A2, SQUARE_B3, SQUARE_C4, SQUARE_D5, SQUARE_E6, SQUARE_F7, SQUARE_G8 } },
+    /* 10 */ { 2, 7, { SQUARE_H7, SQUARE_G6, SQUARE_F5, SQUARE_E4, SQUARE_D3, SQUARE_C2, SQUARE_B1 } },
+    /* 11 */ { 2, 7, { SQUARE_H2, SQUARE_G3, SQUARE_F4, SQUARE_E5, SQUARE_D6, SQUARE_C7, SQUARE_B8 } },
+    /* 12 */ { 2, 7, { SQUARE_A7, SQUARE_B6, SQUARE_C5, SQUARE_D4, SQUARE_E3, SQUARE_F2, SQUARE_G1 } },
+    /* 13 */ { 3, 8, { SQUARE_A8, SQUARE_B7, SQUARE_C6, SQUARE_D5, SQUARE_E4, SQUARE_F3, SQUARE_G2, SQUARE_H1 } },
+    // h8 both first and last, a1 not read: hyoka.dat's indices were formed so.
+    /* 14 */ { 3, 8, { SQUARE_H8, SQUARE_B2, SQUARE_C3, SQUARE_D4, SQUARE_E5, SQUARE_F6, SQUARE_G7, SQUARE_H8 } },
+    /* 15 */ { 4, 8, { SQUARE_A5, SQUARE_B5, SQUARE_C5, SQUARE_D5, SQUARE_E5, SQUARE_F5, SQUARE_G5, SQUARE_H5 } },
+    /* 16 */ { 4, 8, { SQUARE_H4, SQUARE_G4, SQUARE_F4, SQUARE_E4, SQUARE_D4, SQUARE_C4, SQUARE_B4, SQUARE_A4 } },
+    /* 17 */ { 4, 8, { SQUARE_D8, SQUARE_D7, SQUARE_D6, SQUARE_D5, SQUARE_D4, SQUARE_D3, SQUARE_D2, SQUARE_D1 } },
+    /* 18 */ { 4, 8, { SQUARE_E1, SQUARE_E2, SQUARE_E3, SQUARE_E4, SQUARE_E5, SQUARE_E6, SQUARE_E7, SQUARE_E8 } },
+    /* 19 */ { 5, 8, { SQUARE_H3, SQUARE_G3, SQUARE_F3, SQUARE_E3, SQUARE_D3, SQUARE_C3, SQUARE_B3, SQUARE_A3 } },
+    /* 20 */ { 5, 8, { SQUARE_H6, SQUARE_G6, SQUARE_F6, SQUARE_E6, SQUARE_D6, SQUARE_C6, SQUARE_B6, SQUARE_A6 } },
+    /* 21 */ { 5, 8, { SQUARE_C8, SQUARE_C7, SQUARE_C6, SQUARE_C5, SQUARE_C4, SQUARE_C3, SQUARE_C2, SQUARE_C1 } },
+    /* 22 */ { 5, 8, { SQUARE_F1, SQUARE_F2, SQUARE_F3, SQUARE_F4, SQUARE_F5, SQUARE_F6, SQUARE_F7, SQUARE_F8 } },
+    /* 23 */ { 6, 8, { SQUARE_H2, SQUARE_G2, SQUARE_F2, SQUARE_E2, SQUARE_D2, SQUARE_C2, SQUARE_B2, SQUARE_A2 } },
+    /* 24 */ { 6, 8, { SQUARE_A7, SQUARE_B7, SQUARE_C7, SQUARE_D7, SQUARE_E7, SQUARE_F7, SQUARE_G7, SQUARE_H7 } },
+    /* 25 */ { 6, 8, { SQUARE_G1, SQUARE_G2, SQUARE_G3, SQUARE_G4, SQUARE_G5, SQUARE_G6, SQUARE_G7, SQUARE_G8 } },
+    /* 26 */ { 6, 8, { SQUARE_B8, SQUARE_B7, SQUARE_B6, SQUARE_B5, SQUARE_B4, SQUARE_B3, SQUARE_B2, SQUARE_B1 } },
+    /* 27 */ { 7, 8, { SQUARE_B2, SQUARE_G1, SQUARE_F1, SQUARE_E1, SQUARE_D1, SQUARE_C1, SQUARE_B1, SQUARE_A1 } },
+    /* 28 */ { 7, 8, { SQUARE_B2, SQUARE_A7, SQUARE_A6, SQUARE_A5, SQUARE_A4, SQUARE_A3, SQUARE_A2, SQUARE_A1 } },
+    /* 29 */ { 7, 8, { SQUARE_G2, SQUARE_B1, SQUARE_C1, SQUARE_D1, SQUARE_E1, SQUARE_F1, SQUARE_G1, SQUARE_H1 } },
+    /* 30 */ { 7, 8, { SQUARE_G2, SQUARE_H7, SQUARE_H6, SQUARE_H5, SQUARE_H4, SQUARE_H3, SQUARE_H2, SQUARE_H1 } },
+    /* 31 */ { 7, 8, { SQUARE_B7, SQUARE_G8, SQUARE_F8, SQUARE_E8, SQUARE_D8, SQUARE_C8, SQUARE_B8, SQUARE_A8 } },
+    /* 32 */ { 7, 8, { SQUARE_B7, SQUARE_A2, SQUARE_A3, SQUARE_A4, SQUARE_A5, SQUARE_A6, SQUARE_A7, SQUARE_A8 } },
+    /* 33 */ { 7, 8, { SQUARE_G7, SQUARE_B8, SQUARE_C8, SQUARE_D8, SQUARE_E8, SQUARE_F8, SQUARE_G8, SQUARE_H8 } },
+    /* 34 */ { 7, 8, { SQUARE_G7, SQUARE_H2, SQUARE_H3, SQUARE_H4, SQUARE_H5, SQUARE_H6, SQUARE_H7, SQUARE_H8 } },
+    /* 35 */ { 8, 8, { SQUARE_B3, SQUARE_A3, SQUARE_C2, SQUARE_B2, SQUARE_A2, SQUARE_C1, SQUARE_B1, SQUARE_A1 } },
+    // d2 d1 first, not the block's third column: hyoka.dat's indices were formed so.
+    /* 36 */ { 8, 8, { SQUARE_D2, SQUARE_D1, SQUARE_B3, SQUARE_B2, SQUARE_B1, SQUARE_A3, SQUARE_A2, SQUARE_A1 } },
+    /* 37 */ { 8, 8, { SQUARE_G3, SQUARE_H3, SQUARE_F2, SQUARE_G2, SQUARE_H2, SQUARE_F1, SQUARE_G1, SQUARE_H1 } },
+    /* 38 */ { 8, 8, { SQUARE_F2, SQUARE_F1, SQUARE_G3, SQUARE_G2, SQUARE_G1, SQUARE_H3, SQUARE_H2, SQUARE_H1 } },
+    /* 39 */ { 8, 8, { SQUARE_B6, SQUARE_A6, SQUARE_C7, SQUARE_B7, SQUARE_A7, SQUARE_C8, SQUARE_B8, SQUARE_A8 } },
+    /* 40 */ { 8, 8, { SQUARE_C7, SQUARE_C8, SQUARE_B6, SQUARE_B7, SQUARE_B8, SQUARE_A6, SQUARE_A7, SQUARE_A8 } },
+    /* 41 */ { 8, 8, { SQUARE_G6, SQUARE_H6, SQUARE_F7, SQUARE_G7, SQUARE_H7, SQUARE_F8, SQUARE_G8, SQUARE_H8 } },
+    /* 42 */ { 8, 8, { SQUARE_F7, SQUARE_F8, SQUARE_G6, SQUARE_G7, SQUARE_G8, SQUARE_H6, SQUARE_H7, SQUARE_H8 } },
+};
+
+enum {
+    OPENING_BLOCK = 0,
+    LATE_MIDDLE_BLOCK = 1,
+    ENDGAME_BLOCK = 2,
+    MIDDLE_BLOCK = 3,
+    LEAF_PLY = 8,
+};
+
+// The cells as the digits of a balanced-ternary number.
+static inline int LookupValue(const PatternLookup &lookup)
+{
+    int v = 0;
+    for (int i = 0; i < lookup.cellCount; i++) {
+        v = v * 3 + searchBoards[lookup.cells[i]][LEAF_PLY];
+    }
+    return v;
+}
+
+int PatternValue(int lookup)
+{
+    return LookupValue(PATTERN_LOOKUPS[lookup]);
+}
+
+// Each weight of a file within the field limits lies within
+// +-WEIGHT_MAGNITUDE_LIMIT, so the 42 of them need 34 bits: they are summed
+// in 64 bits (a sign-extending load and an add, as cheap as 32), which is
+// exact for every such file, and only the clamped total goes back to 32.
+static inline void AddPatternScore(int block)
+{
+    const int32_t *weights = evaluationWeights + PHASE_BLOCK_SIZE * block + PATTERN_TABLE_CENTRE;
+    int64_t s = 0;
+    for (const PatternLookup &lookup : PATTERN_LOOKUPS) {
+        s += weights[PATTERN_TABLE_SIZE * lookup.table + LookupValue(lookup)];
+    }
+    if (s > PATTERN_CLAMP) {
+        s = PATTERN_CLAMP;
+    } else if (s < -PATTERN_CLAMP) {
+        s = -PATTERN_CLAMP;
+    }
+    searchScores[lastMoveX * 8 + lastMoveY][LEAF_PLY] += (int32_t)s;
+}
+
+void AddPatternScoreOpening()
+{
+    AddPatternScore(OPENING_BLOCK);
+}
+
+void AddPatternScoreMiddle()
+{
+    AddPatternScore(MIDDLE_BLOCK);
+}
+
+void AddPatternScoreLateMiddle()
+{
+    AddPatternScore(LATE_MIDDLE_BLOCK);
+}
+
+void AddPatternScoreEndgame()
+{
+    AddPatternScore(ENDGAME_BLOCK);
+}
+
+// raw sum * 60 / (count + 10), with what lies beyond +-20 halved.
+static int WeightOf(int rawSum, int count)
+{
+    int w = rawSum * 60 / (count + 10);
+    if (w > 20) {
+        w = w / 2 + 10;
+    } else if (w < -20) {
+        w = w / 2 - 10;
+    }
+    return w;
+}
+
+// A field that is not a number or lies outside its limits makes the file
+// invalid; such a field is never stored or used.
+int ReadEvaluationWeights(FILE *file)
+{
+    for (;;) {
+        int index, rawSum, count;
+        int read = fscanf(file, "%d", &index);
+        if (read == EOF) {
+            return 1;
+        }
+        if (read != 1 || index < 0 || index >= EVALUATION_WEIGHT_COUNT) {
+            return 0;
+        }
+        read = fscanf(file, " %d", &rawSum);
+        if (read == EOF) {
+            return 1;
+        }
+        if (read != 1 || rawSum < -WEIGHT_RAW_SUM_LIMIT || rawSum > WEIGHT_RAW_SUM_LIMIT) {
+            return 0;
+        }
+        rawWeightSums[index] = rawSum;
+        read = fscanf(file, " %d", &count);
+        if (read == EOF) {
+            return 1;
+        }
+        if (read != 1 || count < 0 || count > WEIGHT_COUNT_LIMIT) {
+            return 0;
+        }
+        evaluationWeights[index] = WeightOf(rawSum, count);
+    }
+}
+
+static void ShowWeightFileError(const char *text)
+{
+    ClearScreen();
+    DrawFormattedText(20, 20, MakeColour(25, 255, 255), "%s", text);
+    WaitForKey();
+    exit(1);
+}
+
+void LoadEvaluationWeights()
+{
+    FILE *file = fopen("hyoka.dat", "r");
+    if (file == NULL) {
+        ShowWeightFileError(" Error 0001 : Can not open 'hyoka.dat'");
+    }
+    int valid = ReadEvaluationWeights(file);
+    fclose(file);
+    if (!valid) {
+        ShowWeightFileError(" Error 0002 : 'hyoka.dat'is invalid.");
+    }
+}
