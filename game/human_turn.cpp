@@ -5,6 +5,7 @@
 #include "board.h"
 #include "game_state.h"
 #include "kit.h"
+#include "opening_book.h"
 #include "screen.h"
 #include "take_back.h"
 
@@ -69,7 +70,7 @@ void HumanTurn()
             continue;
         }
         if (PlayMove(column - 1, row - 1, side) == 1) {
-            // The opening book will record the move here, as column*10 + row.
+            RecordMove(column * 10 + row);
             return;
         }
         DrawBoard();

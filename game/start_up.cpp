@@ -3,8 +3,10 @@
 #include "start_up.h"
 
 #include "board.h"
+#include "computer_turn.h"
 #include "game_state.h"
 #include "kit.h"
+#include "move_history.h"
 #include "root_search.h"
 
 struct AssetFile {
@@ -107,8 +109,9 @@ void StartNewGame()
     gameBoard[28] = CELL_BLACK;  // d5
     gameBoard[35] = CELL_BLACK;  // e4
     gameBoard[36] = CELL_WHITE;  // e5
+    moveOrder = INITIAL_MOVE_ORDER;
+    moveHistory = MoveHistory();   // bookSymmetry is kept: one game per run
     rootMoveStartTime = 0;
     rootMoveEndTime = 0;
     maxRootMoveTime = 0;
-    // The computer opponent's per-game state is reset here once it exists.
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "board.h"
+#include "computer_turn.h"
 #include "game_state.h"
 #include "human_turn.h"
 #include "kit.h"
@@ -21,9 +22,15 @@ int RunTurnLoop()
             DrawBoard();
         }
 
-        // Until the computer opponent is added here, a person plays its sides too.
-        SetRunWhileInactive(0);
-        HumanTurn();
+        int computerToMove = sideToMove == SIDE_BLACK ? blackIsComputer : whiteIsComputer;
+        if (computerToMove != 0) {
+            // The computer goes on thinking while the window is inactive.
+            SetRunWhileInactive(1);
+            ComputerTurn();
+        } else {
+            SetRunWhileInactive(0);
+            HumanTurn();
+        }
 
         if (ProcessMessages() == -1) {
             EndLibrary();

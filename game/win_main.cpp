@@ -1,7 +1,9 @@
-// The game program's entry: window set-up, the start screen, the new game,
-// the turn loop and the result screen, once per run.
+// The game program's entry: window set-up, the opening book, the start
+// screen, the new game, the turn loop and the result screen, once per run.
+#include "computer_turn.h"
 #include "kit.h"
 #include "pattern_weights.h"
+#include "opening_book.h"
 #include "screen.h"
 #include "start_up.h"
 #include "turn_loop.h"
@@ -14,6 +16,7 @@ int WinMain(KitInstance, KitInstance, char *, int)
     SetScreenMode(640, 400, 32, 60);
     InitialiseLibrary();
     SetColourKey(100, 100, 0);
+    LoadOpeningBook();
     RunStartScreen();
     if (ProcessMessages() == -1) {
         EndLibrary();
@@ -22,6 +25,7 @@ int WinMain(KitInstance, KitInstance, char *, int)
     LoadEvaluationWeights();
     ClearScreen();
     StartNewGame();
+    ResetCandidateScores();
     if (RunTurnLoop() == 0) {
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "human_turn.h"
 #include "kit.h"
 #include "move_history.h"
+#include "opening_book.h"
 
 const char *const IMAGE_PATHS[ROLE_COUNT] = {
     "画像/オセロ背景.png", "画像/オセロ黒石.bmp", "画像/オセロ白石.bmp", "画像/オセロ黒星.png",
@@ -209,6 +210,7 @@ void GameTest::SetUp()
     whiteSnapshot = TakeBackSnapshot();
     redoSnapshot = TakeBackSnapshot();
     moveHistory = MoveHistory();
+    bookSymmetry = SYMMETRY_UNSET;
     clickedCode = 0;
     SetGameBoard(
         "........"

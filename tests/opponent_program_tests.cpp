@@ -1,0 +1,163 @@
+// The scripted program run whole with the computer opponent: a book file
+// that cannot be read ends the program on its error screen, and a game of
+// the computer against itself runs from the start screen to the result.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "kit.h"
+#include "kit_script.h"
+#include "opponent_test_support.h"
+
+namespace {
+
+struct ChildRun {
+    int status = -1;
+    std::string out;
+    std::vector<RecordEntry> record;
+};
+
+std::string Contents(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A run folder of its own with the game's images and sounds, and the book
+// file as given (none when book is null).
+std::string MakeRunFolder(const std::string &name, const char *book)
+{
+    std::string dir = std::string(OPPONENT_PROGRAM_RUNS) + "/" + name;
+    std::string command = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && ln -s '" TORVANE_RUN_DIR "/画像' '" +
+                          TORVANE_RUN_DIR "/sound' '" + dir + "/'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    if (book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << book;
+    return dir;
+}
+
+// The program in that folder; a run that hangs is cut off after a minute.
+ChildRun RunIn(const std::string &dir, const std::string &script)
+{
+    std::ofstream(dir + "/script.txt") << script;
+    std::string command = "cd '" + dir + "' && KIT_SCRIPT=script.txt KIT_RECORD=record.txt timeout 120 '" TORVANE_SCRIPTED
+                          "' > out.txt 2> err.txt";
+    int result = std::system(command.c_str());
+    ChildRun run;
+    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    run.out = Contents(dir + "/out.txt");
+    EXPECT_TRUE(KitScriptParseRecord(Contents(dir + "/record.txt"), run.record)) << dir;
+    return run;
+}
+
+struct BadBook {
+    const char *name;
+    const char *book;   // null: no file
+    const char *message;
+};
+
+TEST(OpponentProgram, ABookThatCannotBeReadEndsOnItsErrorScreenWithStatus1)
+{
+    const char *const missing = " Error 0001 : Can not open 'josekiconvert.dat'";
+    const char *const invalid = " Error 0002 : 'josekiconvert.dat' is invalid.";
+    const BadBook cases[] = {
+        {"book_missing", nullptr, missing},
+        {"book_word", "46 65 0 0 0 0 0\r\nf5 65 0 0 0 0 0\r\n", invalid},
+        {"book_word_inside_a_record", "46 65 0 0 x 0 0\r\n", invalid},
+        {"book_decimal_point", "4.6 65 0 0 0 0 0\r\n", invalid},
+        {"book_text_after_the_records", "46 65 0 0 0 0 0\r\n#\r\n", invalid},
+        {"book_lone_sign", "46 65 0 0 0 0 -\r\n", invalid},
+    };
+    for (const BadBook &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = MakeRunFolder(c.name, c.book);
+        ChildRun run = RunIn(dir, "1000 key_down 57\n1100 key_up 57\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        // Window set-up, then the cleared screen with the one line, a key, and nothing more.
+        ASSERT_EQ(run.record.size(), 6u);
+        EXPECT_EQ(run.record[2].kind, RecordKind::ColourKey);
+        EXPECT_EQ(run.record[3].kind, RecordKind::Clear);
+        EXPECT_EQ(run.record[4].kind, RecordKind::Text);
+        EXPECT_EQ(run.record[4].text, c.message);
+        EXPECT_EQ(run.record[4].x, 20);
+        EXPECT_EQ(run.record[4].y, 20);
+        EXPECT_EQ(run.record[4].colour, MakeColour(25, 255, 255));
+        EXPECT_EQ(run.record[5].kind, RecordKind::WaitForKey);
+        EXPECT_EQ(run.record[5].value, KEY_CODE_SPACE) << "it waited for the key";
+    }
+}
+
+// Answers 1 for black and for white, then Enter.
+const char *const BOTH_COMPUTER =
+    "600 key_down 2\n700 key_up 2\n"
+    "1800 key_down 2\n1900 key_up 2\n"
+    "2600 key_down 28\n2700 key_up 28\n";
+
+TEST(OpponentProgram, TheComputerPlaysBothSidesFromTheStartScreenToTheResult)
+{
+    // With a book, white answers black's first move from it, whatever that was.
+    const char *book =
+        "46 65 0 0 0 0 0\r\n"
+        "33 6546 0 0 0 0 0\r\n";
+    for (const char *kit_seed : {"1", "2"}) {
+        SCOPED_TRACE(kit_seed);
+        std::string dir = MakeRunFolder(std::string("computer_pair_") + kit_seed, book);
+        std::string script = BOTH_COMPUTER;
+        script += "1000000 key_down 57\n1000100 key_up 57\n";
+        setenv("KIT_SEED", kit_seed, 1);
+        ChildRun run = RunIn(dir, script);
+        unsetenv("KIT_SEED");
+
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "game end\n");
+        std::vector<Picture> pictures = Pictures(run.record, LoadedHandleRoles(run.record));
+        FollowedGame game = FollowGame(pictures);
+        ASSERT_TRUE(game.ok) << game.error;
+        EXPECT_EQ(game.jumps, 0) << "no take-back";
+        ASSERT_GE(game.allMoves.size(), 3u);
+        // The book's d6 and c3, seen through the game's symmetry.
+        std::array<int, 6> history = ReferenceHistory(game.allMoves);
+        EXPECT_EQ(history[0] / 100, 654633) << "white's first move and black's second are the book's";
+
+        int black = 0, white = 0, empty = 0;
+        for (auto &column : game.last.cell) {
+            for (int v : column) (v > 0 ? black : v < 0 ? white : empty)++;
+        }
+        bool over = true;
+        for (int square = 0; square < 64; square++) {
+            over = over && ReferenceFlips(game.last, square / 8, square % 8, 1) == 0 &&
+                   ReferenceFlips(game.last, square / 8, square % 8, -1) == 0;
+        }
+        EXPECT_TRUE(over) << "the game was played to its end";
+        ASSERT_FALSE(pictures.empty());
+        EXPECT_EQ(pictures.back().board, ReferencePicture(game.last));
+
+        // Every turn the computer's: the overlay, the progress text and running while inactive.
+        size_t progress = 0, inactiveOn = 0;
+        const RecordEntry *result = nullptr;
+        for (const RecordEntry &e : run.record) {
+            if (e.kind == RecordKind::Text && e.text == " AI思考中　0％　") progress++;
+            if (e.kind == RecordKind::Text) result = &e;
+            if (e.kind == RecordKind::RunWhileInactive && e.value == 1) inactiveOn++;
+        }
+        EXPECT_EQ(progress, game.allMoves.size());
+        EXPECT_EQ(inactiveOn, game.allMoves.size());
+        for (const Picture &p : pictures) {
+            if (p.cursorY >= 0 && p.board != pictures.back().board) {
+                EXPECT_TRUE(p.thinking);
+            }
+        }
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->text, black > white ? " Black winner!" : white > black ? " White winner!" : " Drawn game");
+        ASSERT_FALSE(run.record.empty());
+        EXPECT_EQ(run.record.back().kind, RecordKind::End);
+    }
+}
+
+}  // namespace
