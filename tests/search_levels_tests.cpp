@@ -9,6 +9,7 @@
 #include "computer_turn.h"
 #include "game_state.h"
 #include "game_test_support.h"
+#include "kit.h"
 #include "pattern_weights.h"
 #include "search_board_support.h"
 #include "search_levels.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 
+#include "evaluation.h"
 #include "pattern_weights.h"
 #include "search_stack.h"
 
