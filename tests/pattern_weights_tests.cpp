@@ -348,6 +348,7 @@ ProgramRun RunWithWeightFile(const std::string &name, const char *weights, const
     mkdir(dir.c_str(), 0755);
     std::remove((dir + "/hyoka.dat").c_str());
     if (weights) std::ofstream(dir + "/hyoka.dat") << weights;
+    std::ofstream(dir + "/josekiconvert.dat");   // an empty opening book
     std::ofstream(dir + "/script.txt") << script;
     std::string command = "cd '" + dir + "' && KIT_SCRIPT=script.txt KIT_RECORD=record.txt '" TORVANE_SCRIPTED
                           "' > out.txt 2> err.txt";
