@@ -69,6 +69,7 @@ void SearchRoot()
 
     BuildRootCandidates();
     SortRootCandidates();
+    PrepareSearchLevels();
 
     maxRootMoveTime = 0;
     for (int k = 0; k < rootCandidateCount; k++) {

@@ -122,6 +122,11 @@ enum {
     ROW_LEAF = 6,   // SearchLevel7Leaf
 };
 
+// The turn's empty squares, the only ones any board of the search can have
+// empty: in the list order and in X-major order.
+int listSquares[MOVE_ORDER_LENGTH];
+int xMajorSquares[MOVE_ORDER_LENGTH];
+
 void CopyBoardDown(int ply)
 {
     searchNodeCount++;
@@ -130,50 +135,46 @@ void CopyBoardDown(int ply)
     }
 }
 
-// Square of list position p.
-inline int ListSquare(int p)
+inline bool IsLegal(int square, int ply)
 {
-    return moveOrder.x[p] * 8 + moveOrder.y[p];
+    return IsLegalAtPly(square / 8, square % 8, ply) != 0;
 }
 
+// The existence scan. Squares outside the turn's empty squares are occupied
+// on every board, so the X-major scan need not look at them.
 template <int ROW>
 bool HasLegalMove()
 {
     constexpr LevelRow row = LEVELS[ROW];
-    if constexpr (row.scan == LIST) {
-        for (int p = 0; p < emptyCount; p++) {
-            if (IsLegalAtPly(moveOrder.x[p], moveOrder.y[p], row.ply)) return true;
-        }
-    } else {
-        for (int s = 0; s < 64; s++) {
-            if (IsLegalAtPly(s / 8, s % 8, row.ply)) return true;
-        }
+    const int *squares = row.scan == LIST ? listSquares : xMajorSquares;
+    for (int i = 0; i < emptyCount; i++) {
+        if (IsLegal(squares[i], row.ply)) return true;
     }
     return false;
 }
 
-// The square the level passes to the back-up: the current move of the level above.
+// The square the level's result is stored under: the current move of the level above.
 template <int ROW>
 int StoreSquare()
 {
     constexpr MoveHolder store = LEVELS[ROW].store;
     if constexpr (store.listIndex != nullptr) {
-        return ListSquare(*store.listIndex);
+        return listSquares[*store.listIndex];
     } else {
         return *store.x * 8 + *store.y;
     }
 }
 
-// Sets the level's current move to the first entry of its loop order.
+// Sets the level's current move to entry i of its loop order.
 template <int ROW>
-void SetFirstMove()
+void SetMove(int i, int square)
 {
     constexpr MoveHolder own = LEVELS[ROW].own;
     if constexpr (own.listIndex != nullptr) {
-        *own.listIndex = 0;
+        *own.listIndex = i;
     } else if constexpr (own.x != nullptr) {
-        *own.x = 0;
-        *own.y = 0;
+        *own.x = square / 8;
+        *own.y = square % 8;
     }
 }
 
@@ -196,23 +197,44 @@ void CallBelow()
     }
 }
 
-// One move of the loop at square (x, y); true when the loop ends after it.
+// The back-up, as the one value a child stores comes in: the best value
+// for the side to move here, the child's entry cleared at once. Every entry
+// of the ply below is one such child's, so this is the whole ply's back-up
+// without a pass over all 64 squares.
+inline void TakeChildValue(int &entry, int &best)
+{
+    int s = entry;
+    entry = SCORE_NONE;
+    if (s > 0 && SCORE_SPAN - s > best) best = SCORE_SPAN - s;
+}
+
+// The evaluations value from black's view; the leaf plies hold the computer's.
 template <int ROW>
-bool TryMove(int x, int y)
+void TurnLeafEntry(int &entry)
+{
+    constexpr Below below = LEVELS[ROW].below;
+    if constexpr (below == EVALUATE_LEAF || below == EVALUATE_FINAL) {
+        if (sideToMove == SIDE_WHITE && entry > 0) entry = SCORE_SPAN - entry;
+    }
+}
+
+// One move of the loop; true when the loop ends after it.
+template <int ROW>
+bool TryMove(int square, int &best)
 {
     constexpr LevelRow row = LEVELS[ROW];
     constexpr int ply = row.ply;
+    int x = square / 8;
+    int y = square % 8;
     CopyBoardDown(ply);
     MakeMoveAtPly(x, y, ply + 1);
     lastMoveX = x;
     lastMoveY = y;
     CallBelow<ROW>();
-    int &entry = searchScores[x * 8 + y][ply + 1];
-    if constexpr (row.below == EVALUATE_LEAF || row.below == EVALUATE_FINAL) {
-        // The evaluations value from black's view; the leaf's values are the computer's.
-        if (sideToMove == SIDE_WHITE && entry > 0) entry = SCORE_SPAN - entry;
-    }
+    int &entry = searchScores[square][ply + 1];
+    TurnLeafEntry<ROW>(entry);
     int s = entry;
+    TakeChildValue(entry, best);
     if constexpr (row.stop == STOP_WIN_OR_CUT) {
         if (s > 0 && s < WIN_SCORE_LIMIT) return true;
         if (alphaBounds[row.cutBound] >= s) return true;
@@ -224,6 +246,27 @@ bool TryMove(int x, int y)
         if (raised > alphaBounds[ply]) alphaBounds[ply] = raised;
     }
     return false;
+}
+
+// No legal move: the board goes down unchanged under the first entry.
+template <int ROW>
+void Pass(int &best)
+{
+    constexpr LevelRow row = LEVELS[ROW];
+    constexpr int ply = row.ply;
+    const int *squares = row.loop == LIST ? listSquares : xMajorSquares;
+    CopyBoardDown(ply);
+    SetMove<ROW>(0, row.loop == LIST ? squares[0] : 0);
+    CallBelow<ROW>();
+    int square;
+    if constexpr (row.below == EVALUATE_LEAF || row.below == EVALUATE_FINAL) {
+        square = lastMoveX * 8 + lastMoveY;   // where the evaluations store
+    } else {
+        square = StoreSquare<ROW + 1>();
+    }
+    int &entry = searchScores[square][ply + 1];
+    TurnLeafEntry<ROW>(entry);
+    TakeChildValue(entry, best);
 }
 
 // The level algorithm.
@@ -238,41 +281,53 @@ void RunLevel(int rootCandidateIndex = 0)
         alphaBounds[ply] = alphaBounds[ply - 2];
     }
 
-    if (!HasLegalMove<ROW>()) {
-        CopyBoardDown(ply);
-        SetFirstMove<ROW>();
-        CallBelow<ROW>();
-        if constexpr (row.below == EVALUATE_LEAF || row.below == EVALUATE_FINAL) {
-            ConvertLeafScoresToRootSide(ply + 1);
-        }
-    } else if constexpr (row.loop == LIST) {
-        for (int p = 0; p < emptyCount; p++) {
-            if constexpr (row.own.listIndex != nullptr) *row.own.listIndex = p;
-            if constexpr (ROW == 0) ShowSearchProgress(rootCandidateIndex);
-            int x = moveOrder.x[p];
-            int y = moveOrder.y[p];
-            if (IsLegalAtPly(x, y, ply) && TryMove<ROW>(x, y)) break;
-            // The window stays answered while the search runs.
-            if constexpr (ply == 3) {
-                if (ProcessMessages() == -1) EndLibrary();
+    const int *squares = row.loop == LIST ? listSquares : xMajorSquares;
+    int best = SCORE_NONE;
+    if constexpr (ROW == 0 || ply == 3) {
+        // Levels 1 and 3 answer the window at every position of their loop,
+        // and never in a pass: the scan comes first.
+        if (!HasLegalMove<ROW>()) {
+            Pass<ROW>(best);
+        } else {
+            for (int i = 0; i < emptyCount; i++) {
+                SetMove<ROW>(i, squares[i]);
+                if constexpr (ROW == 0) ShowSearchProgress(rootCandidateIndex);
+                if (IsLegal(squares[i], ply) && TryMove<ROW>(squares[i], best)) break;
+                if constexpr (ply == 3) {
+                    if (ProcessMessages() == -1) EndLibrary();
+                }
             }
         }
     } else {
-        for (int s = 0; s < 64; s++) {
-            int x = s / 8;
-            int y = s % 8;
-            if constexpr (row.own.x != nullptr) {
-                *row.own.x = x;
-                *row.own.y = y;
-            }
-            if (IsLegalAtPly(x, y, ply) && TryMove<ROW>(x, y)) break;
+        // The scan finds a move exactly when the loop does; the loop alone
+        // tests each square once and passes when it found none.
+        bool moved = false;
+        for (int i = 0; i < emptyCount; i++) {
+            int square = squares[i];
+            if (!IsLegal(square, ply)) continue;
+            SetMove<ROW>(i, square);
+            moved = true;
+            if (TryMove<ROW>(square, best)) break;
         }
+        if (!moved) Pass<ROW>(best);
     }
-    int square = StoreSquare<ROW>();
-    BackUpScores(square / 8, square % 8, ply);
+    searchScores[StoreSquare<ROW>()][ply] = best;
 }
 
 }  // namespace
+
+void PrepareSearchLevels()
+{
+    for (int p = 0; p < emptyCount; p++) {
+        listSquares[p] = moveOrder.x[p] * 8 + moveOrder.y[p];
+    }
+    int n = 0;
+    for (int square = 0; square < 64; square++) {
+        for (int p = 0; p < emptyCount; p++) {
+            if (listSquares[p] == square) xMajorSquares[n++] = square;
+        }
+    }
+}
 
 void SearchLevel1(int rootCandidateIndex) { RunLevel<0>(rootCandidateIndex); }
 void SearchLevel2() { RunLevel<1>(); }

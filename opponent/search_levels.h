@@ -24,6 +24,10 @@ extern int moveX17, moveY17, moveX18, moveY18, moveX19, moveY19, moveX20, moveY2
 // passes below): the analysis tools' node count; the search never reads it.
 extern uint32_t searchNodeCount;
 
+// Takes the turn's list order (moveOrder, emptyCount) in for the levels:
+// SearchRoot calls it before the first root move.
+void PrepareSearchLevels();
+
 void SearchLevel1(int rootCandidateIndex);
 void SearchLevel2();
 void SearchLevel3();

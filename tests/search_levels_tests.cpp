@@ -92,6 +92,7 @@ protected:
         sideToMove = root;
         moveOrder = INITIAL_MOVE_ORDER;
         PrepareMoveList();
+        PrepareSearchLevels();
         discCount = discs;
     }
 
