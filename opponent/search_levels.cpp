@@ -127,6 +127,11 @@ enum {
 int listSquares[MOVE_ORDER_LENGTH];
 int xMajorSquares[MOVE_ORDER_LENGTH];
 
+// The X-major levels walk only the squares still empty on their board: each
+// hands its own list, less the square it plays, down to the level below.
+int emptySquaresAt[SEARCH_PLY_COUNT][MOVE_ORDER_LENGTH];
+int emptyCountAt[SEARCH_PLY_COUNT];
+
 void CopyBoardDown(int ply)
 {
     searchNodeCount++;
@@ -218,14 +223,44 @@ void TurnLeafEntry(int &entry)
     }
 }
 
-// One move of the loop; true when the loop ends after it.
+// Whether the level below walks an empty-square list from this level.
 template <int ROW>
-bool TryMove(int square, int &best)
+bool HandsDownEmptySquares()
+{
+    constexpr LevelRow row = LEVELS[ROW];
+    if constexpr (row.loop != X_MAJOR || row.below == EVALUATE_FINAL) {
+        return false;
+    } else if constexpr (row.below == CALL_LEAF_OR_END_GAME) {
+        return discCount >= END_GAME_DISC_COUNT;
+    } else {
+        return true;
+    }
+}
+
+// The list of board ply + 1: this board's without entry `played` (-1: a pass).
+template <int ROW>
+void HandDownEmptySquares(int played)
+{
+    constexpr int ply = LEVELS[ROW].ply;
+    if (!HandsDownEmptySquares<ROW>()) return;
+    const int *from = emptySquaresAt[ply];
+    int *to = emptySquaresAt[ply + 1];
+    int n = 0;
+    for (int i = 0; i < emptyCountAt[ply]; i++) {
+        if (i != played) to[n++] = from[i];
+    }
+    emptyCountAt[ply + 1] = n;
+}
+
+// One move of the loop, entry i of the level's order; true when the loop ends after it.
+template <int ROW>
+bool TryMove(int i, int square, int &best)
 {
     constexpr LevelRow row = LEVELS[ROW];
     constexpr int ply = row.ply;
     int x = square / 8;
     int y = square % 8;
+    HandDownEmptySquares<ROW>(i);
     CopyBoardDown(ply);
     MakeMoveAtPly(x, y, ply + 1);
     lastMoveX = x;
@@ -254,9 +289,9 @@ void Pass(int &best)
 {
     constexpr LevelRow row = LEVELS[ROW];
     constexpr int ply = row.ply;
-    const int *squares = row.loop == LIST ? listSquares : xMajorSquares;
+    HandDownEmptySquares<ROW>(-1);
     CopyBoardDown(ply);
-    SetMove<ROW>(0, row.loop == LIST ? squares[0] : 0);
+    SetMove<ROW>(0, row.loop == LIST ? listSquares[0] : 0);
     CallBelow<ROW>();
     int square;
     if constexpr (row.below == EVALUATE_LEAF || row.below == EVALUATE_FINAL) {
@@ -281,7 +316,20 @@ void RunLevel(int rootCandidateIndex = 0)
         alphaBounds[ply] = alphaBounds[ply - 2];
     }
 
-    const int *squares = row.loop == LIST ? listSquares : xMajorSquares;
+    const int *squares = listSquares;
+    int count = emptyCount;
+    if constexpr (row.loop == X_MAJOR) {
+        if constexpr (ply == 5) {
+            // The first X-major level takes its list from its board.
+            int n = 0;
+            for (int i = 0; i < emptyCount; i++) {
+                if (searchBoards[xMajorSquares[i]][ply] == CELL_EMPTY) emptySquaresAt[ply][n++] = xMajorSquares[i];
+            }
+            emptyCountAt[ply] = n;
+        }
+        squares = emptySquaresAt[ply];
+        count = emptyCountAt[ply];
+    }
     int best = SCORE_NONE;
     if constexpr (ROW == 0 || ply == 3) {
         // Levels 1 and 3 answer the window at every position of their loop,
@@ -289,10 +337,10 @@ void RunLevel(int rootCandidateIndex = 0)
         if (!HasLegalMove<ROW>()) {
             Pass<ROW>(best);
         } else {
-            for (int i = 0; i < emptyCount; i++) {
+            for (int i = 0; i < count; i++) {
                 SetMove<ROW>(i, squares[i]);
                 if constexpr (ROW == 0) ShowSearchProgress(rootCandidateIndex);
-                if (IsLegal(squares[i], ply) && TryMove<ROW>(squares[i], best)) break;
+                if (IsLegal(squares[i], ply) && TryMove<ROW>(i, squares[i], best)) break;
                 if constexpr (ply == 3) {
                     if (ProcessMessages() == -1) EndLibrary();
                 }
@@ -302,12 +350,12 @@ void RunLevel(int rootCandidateIndex = 0)
         // The scan finds a move exactly when the loop does; the loop alone
         // tests each square once and passes when it found none.
         bool moved = false;
-        for (int i = 0; i < emptyCount; i++) {
+        for (int i = 0; i < count; i++) {
             int square = squares[i];
             if (!IsLegal(square, ply)) continue;
             SetMove<ROW>(i, square);
             moved = true;
-            if (TryMove<ROW>(square, best)) break;
+            if (TryMove<ROW>(i, square, best)) break;
         }
         if (!moved) Pass<ROW>(best);
     }
@@ -326,6 +374,11 @@ void PrepareSearchLevels()
         for (int p = 0; p < emptyCount; p++) {
             if (listSquares[p] == square) xMajorSquares[n++] = square;
         }
+    }
+    // Until a level hands its list down, every ply may have each of them empty.
+    for (int ply = 0; ply < SEARCH_PLY_COUNT; ply++) {
+        for (int i = 0; i < emptyCount; i++) emptySquaresAt[ply][i] = xMajorSquares[i];
+        emptyCountAt[ply] = emptyCount;
     }
 }
 
