@@ -72,6 +72,27 @@ int ReferenceLeafValue(const ReferenceBoard &board)
     return value;
 }
 
+// Each move's board, the moves that leave the opponent fewest replies first
+// when `ordered`: the order changes no value, only the time.
+static std::vector<ReferenceBoard> Children(const ReferenceBoard &board, const std::vector<int> &moves, int colour,
+                                            bool ordered)
+{
+    std::vector<ReferenceBoard> children;
+    for (int s : moves) {
+        children.push_back(board);
+        ReferencePlay(children.back(), s / 8, s % 8, colour);
+    }
+    if (ordered) {
+        std::vector<std::pair<size_t, size_t>> order;
+        for (size_t i = 0; i < children.size(); i++) order.push_back({ ReferenceMoves(children[i], -colour).size(), i });
+        std::sort(order.begin(), order.end());
+        std::vector<ReferenceBoard> sorted;
+        for (auto &entry : order) sorted.push_back(children[entry.second]);
+        children.swap(sorted);
+    }
+    return children;
+}
+
 // Negamax on the 0..4000 scale: a value v for one side is 4000 - v for the other.
 static int EightPly(const ReferenceBoard &board, int colour, int ply, int alpha, int beta)
 {
@@ -82,9 +103,7 @@ static int EightPly(const ReferenceBoard &board, int colour, int ply, int alpha,
     std::vector<int> moves = ReferenceMoves(board, colour);
     if (moves.empty()) return 4000 - EightPly(board, -colour, ply + 1, 4000 - beta, 4000 - alpha);
     int best = -1;
-    for (int s : moves) {
-        ReferenceBoard child = board;
-        ReferencePlay(child, s / 8, s % 8, colour);
+    for (const ReferenceBoard &child : Children(board, moves, colour, ply < 6)) {
         int v = 4000 - EightPly(child, -colour, ply + 1, 4000 - beta, 4000 - alpha);
         best = std::max(best, v);
         alpha = std::max(alpha, v);
@@ -109,10 +128,10 @@ static int Solve(const ReferenceBoard &board, int colour, bool passed, int alpha
         }
         return -Solve(board, -colour, true, -beta, -alpha);
     }
+    // Far from the end, ordering pays for itself.
+    std::vector<ReferenceBoard> children = Children(board, moves, colour, 64 - ReferenceDiscs(board) > 7);
     int best = -65;
-    for (int s : moves) {
-        ReferenceBoard child = board;
-        ReferencePlay(child, s / 8, s % 8, colour);
+    for (const ReferenceBoard &child : children) {
         int v = -Solve(child, -colour, false, -beta, -alpha);
         best = std::max(best, v);
         alpha = std::max(alpha, v);
