@@ -132,9 +132,18 @@ int xMajorSquares[MOVE_ORDER_LENGTH];
 int emptySquaresAt[SEARCH_PLY_COUNT][MOVE_ORDER_LENGTH];
 int emptyCountAt[SEARCH_PLY_COUNT];
 
+// Whether board ply + 1 holds board ply with one move of the node being
+// searched at ply played on it: then only that move's cells need copying.
+bool holdsSiblingMove[SEARCH_PLY_COUNT];
+
+// Board ply + 1 made a copy of board ply.
 void CopyBoardDown(int ply)
 {
     searchNodeCount++;
+    if (holdsSiblingMove[ply + 1]) {
+        UndoMoveAtPly(ply + 1);
+        return;
+    }
     for (int s = 0; s < 64; s++) {
         searchBoards[s][ply + 1] = searchBoards[s][ply];
     }
@@ -263,6 +272,7 @@ bool TryMove(int i, int square, int &best)
     HandDownEmptySquares<ROW>(i);
     CopyBoardDown(ply);
     MakeMoveAtPly(x, y, ply + 1);
+    holdsSiblingMove[ply + 1] = true;
     lastMoveX = x;
     lastMoveY = y;
     CallBelow<ROW>();
@@ -331,6 +341,7 @@ void RunLevel(int rootCandidateIndex = 0)
         count = emptyCountAt[ply];
     }
     int best = SCORE_NONE;
+    holdsSiblingMove[ply + 1] = false;   // a new node: board ply + 1 is another's
     if constexpr (ROW == 0 || ply == 3) {
         // Levels 1 and 3 answer the window at every position of their loop,
         // and never in a pass: the scan comes first.

@@ -178,6 +178,10 @@ int IsLegalAtPly(int x, int y, int ply)
     return 0;
 }
 
+// The cells the last MakeMoveAtPly on each ply set, as offsets into the stack.
+static int changedCells[SEARCH_PLY_COUNT][64];
+static int changedCellCount[SEARCH_PLY_COUNT];
+
 // Lines from one square share no cell and a count never reads the square
 // itself, so each line is flipped as soon as it is counted.
 void MakeMoveAtPly(int x, int y, int ply)
@@ -186,18 +190,36 @@ void MakeMoveAtPly(int x, int y, int ply)
     int32_t *from = &searchBoards[square][ply];
     const int colour = ColourOfSide((sideToMove + ply - 1) % 2);
     const SquareRays &rays = STACK_RAYS.move[square];
+    int *changed = changedCells[ply];
+    int count = 0;
     for (int i = 0; i < rays.count; i++) {
         const int step = rays.step[i];
         const int n = CountRayFlips(from, step, rays.length[i], colour);
         if (n > 0) {
             int32_t *cell = from;
+            if (*cell != colour) changed[count++] = 0;
             *cell = colour;
             for (int k = 0; k < n; k++) {
                 cell += step;
                 *cell = colour;
+                changed[count++] = (int)(cell - from);
             }
         }
     }
+    for (int i = 0; i < count; i++) {
+        changed[i] += square * SEARCH_PLY_COUNT;
+    }
+    changedCellCount[ply] = count;
+}
+
+void UndoMoveAtPly(int ply)
+{
+    int32_t *cells = &searchBoards[0][0];
+    const int *changed = changedCells[ply];
+    for (int i = 0; i < changedCellCount[ply]; i++) {
+        cells[changed[i] + ply] = cells[changed[i] + ply - 1];
+    }
+    changedCellCount[ply] = 0;
 }
 
 void BackUpScores(int x, int y, int ply)

@@ -4,7 +4,7 @@
 // median and the largest time and the nodes per second. hyoka.dat is read
 // from the working directory.
 //
-//   search_benchmark [--real FILE] [--scores FILE] [--only DISCS] [--each]
+//   search_benchmark [--real FILE] [--scores FILE] [--only DISCS | --real-only] [--each]
 //   search_benchmark --self-play GAMES SEED > FILE   (positions at 48 discs)
 #include <algorithm>
 #include <cstdio>
@@ -173,7 +173,7 @@ int main(int argc, char **argv)
 {
     std::string realFile, scoresFile;
     int only = 0;
-    bool each = false;
+    bool each = false, seeded = true;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--self-play" && i + 2 < argc) {
@@ -185,10 +185,12 @@ int main(int argc, char **argv)
             scoresFile = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
             only = std::atoi(argv[++i]);
+        } else if (arg == "--real-only") {
+            seeded = false;
         } else if (arg == "--each") {
             each = true;
         } else {
-            std::fprintf(stderr, "usage: search_benchmark [--real FILE] [--scores FILE] [--only DISCS] [--each]\n"
+            std::fprintf(stderr, "usage: search_benchmark [--real FILE] [--scores FILE] [--only DISCS | --real-only] [--each]\n"
                                  "       search_benchmark --self-play GAMES SEED\n");
             return 2;
         }
@@ -213,7 +215,7 @@ int main(int argc, char **argv)
     };
 
     for (int discs : DISC_COUNTS) {
-        if (only && discs != only) continue;
+        if (!seeded || (only && discs != only)) continue;
         run(std::to_string(discs) + " discs", RandomPositions(discs, POSITIONS_PER_COUNT, 1000u + discs));
     }
     if (!realFile.empty()) {
