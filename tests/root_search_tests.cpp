@@ -48,6 +48,17 @@ protected:
     }
 };
 
+// Black has played f5 from the start.
+const char *const AFTER_F5 =
+    "........"
+    "........"
+    "........"
+    "...ox..."
+    "...xxx.."
+    "........"
+    "........"
+    "........";
+
 std::string Progress(int percent)
 {
     return " AI思考中　" + std::to_string(percent) + "％　";
@@ -71,15 +82,7 @@ TEST_F(RootSearchTest, StartPositionCandidatesComeInSquareOrderAtFifteenEach)
 
 TEST_F(RootSearchTest, AfterFFiveWhitesMovesAreSearchedBestFirst)
 {
-    SetGameBoard(
-        "........"
-        "........"
-        "........"
-        "...ox..."
-        "...xxx.."
-        "........"
-        "........"
-        "........");
+    SetGameBoard(AFTER_F5);
     PrepareTurn(SIDE_WHITE, 2);
     rootCandidateCount = 0;
     BuildRootCandidates();
@@ -253,15 +256,7 @@ TEST_F(RootSearchTest, WithoutALegalMoveTheScoresComeBackUnchanged)
 
 TEST_F(RootSearchTest, AClosedWindowEndsTheKitButTheSearchFinishes)
 {
-    SetGameBoard(
-        "........"
-        "........"
-        "........"
-        "...ox..."
-        "...xxx.."
-        "........"
-        "........"
-        "........");
+    SetGameBoard(AFTER_F5);
     PrepareTurn(SIDE_WHITE, 2);
     KitScriptAddEvent(KitScriptClock(), ScriptEventType::Close);
     SearchRoot();
