@@ -133,39 +133,51 @@ static int WeightOf(int rawSum, int count)
     return w;
 }
 
-// A field that is not a number or lies outside its limits makes the file
-// invalid; such a field is never stored or used.
+enum {
+    FIELD_READ,
+    FIELD_END_OF_FILE,
+    FIELD_INVALID,
+};
+
+// A field is read as a long long and checked there, so that text beyond 32 bits
+// cannot pass for a number within the limits. One that is not a number or
+// lies outside its limits makes the file invalid and is never stored.
+static int ReadField(FILE *file, long long low, long long high, int *value)
+{
+    long long field;
+    const int read = fscanf(file, "%lld", &field);
+    if (read == EOF) {
+        return FIELD_END_OF_FILE;
+    }
+    if (read != 1 || field < low || field > high) {
+        return FIELD_INVALID;
+    }
+    *value = (int)field;
+    return FIELD_READ;
+}
+
 int ReadEvaluationWeights(FILE *file)
 {
     for (;;) {
         int index, rawSum, count;
-        int read = fscanf(file, "%d", &index);
-        if (read == EOF) {
-            return 1;
+        int read = ReadField(file, 0, EVALUATION_WEIGHT_COUNT - 1, &index);
+        if (read != FIELD_READ) {
+            return read == FIELD_END_OF_FILE;
         }
-        if (read != 1 || index < 0 || index >= EVALUATION_WEIGHT_COUNT) {
-            return 0;
-        }
-        read = fscanf(file, " %d", &rawSum);
-        if (read == EOF) {
-            return 1;
-        }
-        if (read != 1 || rawSum < -WEIGHT_RAW_SUM_LIMIT || rawSum > WEIGHT_RAW_SUM_LIMIT) {
-            return 0;
+        read = ReadField(file, -WEIGHT_RAW_SUM_LIMIT, WEIGHT_RAW_SUM_LIMIT, &rawSum);
+        if (read != FIELD_READ) {
+            return read == FIELD_END_OF_FILE;
         }
         rawWeightSums[index] = rawSum;
-        read = fscanf(file, " %d", &count);
-        if (read == EOF) {
-            return 1;
-        }
-        if (read != 1 || count < 0 || count > WEIGHT_COUNT_LIMIT) {
-            return 0;
+        read = ReadField(file, 0, WEIGHT_COUNT_LIMIT, &count);
+        if (read != FIELD_READ) {
+            return read == FIELD_END_OF_FILE;
         }
         evaluationWeights[index] = WeightOf(rawSum, count);
     }
 }
 
-static void ShowWeightFileError(const char *text)
+[[noreturn]] static void ShowWeightFileError(const char *text)
 {
     ClearScreen();
     DrawFormattedText(20, 20, MakeColour(25, 255, 255), "%s", text);

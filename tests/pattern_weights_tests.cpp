@@ -307,6 +307,11 @@ TEST_F(EvaluationTest, InvalidRecordsRefuseTheFileAndStoreNoFaultyField)
         {"letters_for_a_count", "4 1 2 6 5 y", 5, 0},
         {"a_fraction", "4 1 2 6 5 2.5 7 1 1", 5, 22},
         {"a_lone_sign", "4 1 2 6 5 - 7", 5, 0},
+        {"index_past_32_bits", "4 1 2 4294967302 5 0", 0, 0},      // 6 if cut to 32 bits
+        {"raw_sum_past_32_bits", "4 1 2 6 4294967301 0", 0, 0},    // 5
+        {"count_past_32_bits", "4 1 2 6 5 4294967298", 5, 0},      // 2
+        {"index_past_64_bits", "4 1 2 99999999999999999999999 5 0", 0, 0},
+        {"raw_sum_past_64_bits", "4 1 2 6 -99999999999999999999999 0", 0, 0},
     };
     for (const InvalidCase &c : cases) {
         SCOPED_TRACE(c.name);
