@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "kit.h"
 #include "move_history.h"
+#include "root_search.h"
 
 struct AssetFile {
     const char *path;
@@ -110,5 +111,7 @@ void StartNewGame()
     gameBoard[36] = CELL_WHITE;  // e5
     moveOrder = INITIAL_MOVE_ORDER;
     moveHistory = MoveHistory();   // bookSymmetry is kept: one game per run
-    // The search's root move timing is cleared here, with the search.
+    rootMoveStartTime = 0;
+    rootMoveEndTime = 0;
+    maxRootMoveTime = 0;
 }

@@ -44,6 +44,52 @@ static inline const RegionDirections &RegionOf(int x, int y)
     return REGION_DIRECTIONS[COORDINATE_BAND[x]][COORDINATE_BAND[y]];
 }
 
+// The region's directions of one square as steps through the stack (a
+// square's cells of one ply lie SEARCH_PLY_COUNT apart) with the number of
+// cells up to the edge: the walks below then test no coordinate.
+struct SquareRays {
+    int count;
+    int step[8];
+    int length[8];
+};
+
+struct StackRays {
+    SquareRays legal[64];   // IsLegalAtPly's order
+    SquareRays move[64];    // MakeMoveAtPly's order
+};
+
+static SquareRays RaysOf(int x, int y, const int *directions, int count)
+{
+    SquareRays rays = {};
+    rays.count = count;
+    for (int i = 0; i < count; i++) {
+        const int dx = DIRECTION_DX[directions[i]];
+        const int dy = DIRECTION_DY[directions[i]];
+        rays.step[i] = (dx * 8 + dy) * SEARCH_PLY_COUNT;
+        int length = 0;
+        for (int cx = x + dx, cy = y + dy; (unsigned)cx <= 7u && (unsigned)cy <= 7u; cx += dx, cy += dy) {
+            length++;
+        }
+        rays.length[i] = length;
+    }
+    return rays;
+}
+
+static StackRays MakeStackRays()
+{
+    StackRays rays;
+    for (int x = 0; x < 8; x++) {
+        for (int y = 0; y < 8; y++) {
+            const RegionDirections &region = RegionOf(x, y);
+            rays.legal[x * 8 + y] = RaysOf(x, y, region.legalOrder, region.count);
+            rays.move[x * 8 + y] = RaysOf(x, y, region.moveOrder, region.count);
+        }
+    }
+    return rays;
+}
+
+static const StackRays STACK_RAYS = MakeStackRays();
+
 // The opponent discs between (x, y) and the first disc of colour along the
 // direction, or 0 when the line ends on an empty square or the edge.
 static inline int CountFlips(int x, int y, int ply, int colour, int direction)
@@ -65,6 +111,25 @@ static inline int CountFlips(int x, int y, int ply, int colour, int direction)
             return n;
         }
         n++;
+    }
+    return 0;
+}
+
+// CountFlips along a precomputed ray from the cell at `from`.
+static inline int CountRayFlips(const int32_t *from, int step, int length, int colour)
+{
+    const int32_t *cell = from + step;
+    if (*cell != -colour) {
+        return 0;
+    }
+    for (int n = 1; n < length; n++) {
+        cell += step;
+        if (*cell == colour) {
+            return n;
+        }
+        if (*cell == CELL_EMPTY) {
+            return 0;
+        }
     }
     return 0;
 }
@@ -98,32 +163,63 @@ void PlaceAndFlipAtPly(int x, int y, int ply, int rootSide, int direction, int c
 
 int IsLegalAtPly(int x, int y, int ply)
 {
-    if (searchBoards[x * 8 + y][ply] != CELL_EMPTY) {
+    const int square = x * 8 + y;
+    const int32_t *from = &searchBoards[square][ply];
+    if (*from != CELL_EMPTY) {
         return 0;
     }
     const int colour = ColourOfSide((sideToMove + ply) % 2);
-    const RegionDirections &region = RegionOf(x, y);
-    for (int i = 0; i < region.count; i++) {
-        if (CountFlips(x, y, ply, colour, region.legalOrder[i]) > 0) {
+    const SquareRays &rays = STACK_RAYS.legal[square];
+    for (int i = 0; i < rays.count; i++) {
+        if (CountRayFlips(from, rays.step[i], rays.length[i], colour) > 0) {
             return 1;
         }
     }
     return 0;
 }
 
+// The cells the last MakeMoveAtPly on each ply set, as offsets into the stack.
+static int changedCells[SEARCH_PLY_COUNT][64];
+static int changedCellCount[SEARCH_PLY_COUNT];
+
 // Lines from one square share no cell and a count never reads the square
 // itself, so each line is flipped as soon as it is counted.
 void MakeMoveAtPly(int x, int y, int ply)
 {
+    const int square = x * 8 + y;
+    int32_t *from = &searchBoards[square][ply];
     const int colour = ColourOfSide((sideToMove + ply - 1) % 2);
-    const RegionDirections &region = RegionOf(x, y);
-    for (int i = 0; i < region.count; i++) {
-        const int direction = region.moveOrder[i];
-        const int n = CountFlips(x, y, ply, colour, direction);
+    const SquareRays &rays = STACK_RAYS.move[square];
+    int *changed = changedCells[ply];
+    int count = 0;
+    for (int i = 0; i < rays.count; i++) {
+        const int step = rays.step[i];
+        const int n = CountRayFlips(from, step, rays.length[i], colour);
         if (n > 0) {
-            PlaceAndFlip(x, y, ply, colour, direction, n);
+            int32_t *cell = from;
+            if (*cell != colour) changed[count++] = 0;
+            *cell = colour;
+            for (int k = 0; k < n; k++) {
+                cell += step;
+                *cell = colour;
+                changed[count++] = (int)(cell - from);
+            }
         }
     }
+    for (int i = 0; i < count; i++) {
+        changed[i] += square * SEARCH_PLY_COUNT;
+    }
+    changedCellCount[ply] = count;
+}
+
+void UndoMoveAtPly(int ply)
+{
+    int32_t *cells = &searchBoards[0][0];
+    const int *changed = changedCells[ply];
+    for (int i = 0; i < changedCellCount[ply]; i++) {
+        cells[changed[i] + ply] = cells[changed[i] + ply - 1];
+    }
+    changedCellCount[ply] = 0;
 }
 
 void BackUpScores(int x, int y, int ply)

@@ -21,6 +21,9 @@ extern int lastMoveY;
 
 int IsLegalAtPly(int x, int y, int ply);
 void MakeMoveAtPly(int x, int y, int ply);
+// Puts board ply back to board ply - 1 after MakeMoveAtPly (x, y, ply) on a
+// copy of it: only the cells the move set are copied again.
+void UndoMoveAtPly(int ply);
 int CountFlipsAtPly(int x, int y, int ply, int side, int direction);
 void PlaceAndFlipAtPly(int x, int y, int ply, int rootSide, int direction, int count);
 void BackUpScores(int x, int y, int ply);

@@ -305,7 +305,8 @@ TEST_F(ComputerTurnTest, PersonAgainstTheComputerKeepsTheHistoryOfTheBoardsMoves
         std::vector<int> squares(64);
         for (int i = 0; i < 64; i++) squares[size_t(i)] = i;
         int ms = 500;
-        for (int click = 0; ms < 40000; click++, ms += 200) {
+        // The computer's searches take the kit's clock on too: its messages and the animation's waits.
+        for (int click = 0; ms < 150000; click++, ms += 200) {
             if (click % 64 == 0) std::shuffle(squares.begin(), squares.end(), random);
             int square = squares[size_t(click % 64)];
             bool button = click % 23 == 22;
@@ -314,7 +315,7 @@ TEST_F(ComputerTurnTest, PersonAgainstTheComputerKeepsTheHistoryOfTheBoardsMoves
             KitScriptAddEvent(ms, ScriptEventType::MouseDown, MOUSE_BUTTON_LEFT);
             KitScriptAddEvent(ms + 20, ScriptEventType::MouseUp, MOUSE_BUTTON_LEFT);
         }
-        KitScriptAddEvent(100000, ScriptEventType::Close);
+        KitScriptAddEvent(200000, ScriptEventType::Close);
         testing::internal::CaptureStdout();
         int ended = RunTurnLoop();
         testing::internal::GetCapturedStdout();

@@ -1,12 +1,15 @@
 // The scripted program run whole with the computer opponent: a book file
-// that cannot be read ends the program on its error screen, and a game of
-// the computer against itself runs from the start screen to the result.
+// that cannot be read ends the program on its error screen, a game of the
+// computer against itself runs from the start screen to the result, and so
+// does a game of a person against it with take-backs in the middle.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
+#include <random>
+#include <set>
 #include <sstream>
 
 #include "kit.h"
@@ -54,6 +57,30 @@ ChildRun RunIn(const std::string &dir, const std::string &script, int seconds)
     run.out = Contents(dir + "/out.txt");
     EXPECT_TRUE(KitScriptParseRecord(Contents(dir + "/record.txt"), run.record)) << dir;
     return run;
+}
+
+// Neither side can move.
+bool GameOver(const ReferenceBoard &board)
+{
+    for (int square = 0; square < 64; square++) {
+        if (ReferenceFlips(board, square / 8, square % 8, 1) > 0 || ReferenceFlips(board, square / 8, square % 8, -1) > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The result screen's line for the final board.
+std::string ResultText(const ReferenceBoard &board)
+{
+    int black = 0, white = 0;
+    for (auto &column : board.cell) {
+        for (int v : column) {
+            black += v > 0;
+            white += v < 0;
+        }
+    }
+    return black > white ? " Black winner!" : white > black ? " White winner!" : " Drawn game";
 }
 
 struct BadBook {
@@ -124,16 +151,7 @@ TEST(OpponentProgram, TheComputerPlaysBothSidesFromTheStartScreenToTheResult)
     std::array<int, 6> history = ReferenceHistory(game.allMoves);
     EXPECT_EQ(history[0] / 100, 654633) << "white's first move and black's second are the book's";
 
-    int black = 0, white = 0, empty = 0;
-    for (auto &column : game.last.cell) {
-        for (int v : column) (v > 0 ? black : v < 0 ? white : empty)++;
-    }
-    bool over = true;
-    for (int square = 0; square < 64; square++) {
-        over = over && ReferenceFlips(game.last, square / 8, square % 8, 1) == 0 &&
-               ReferenceFlips(game.last, square / 8, square % 8, -1) == 0;
-    }
-    EXPECT_TRUE(over) << "the game was played to its end";
+    EXPECT_TRUE(GameOver(game.last)) << "the game was played to its end";
     ASSERT_FALSE(pictures.empty());
     EXPECT_EQ(pictures.back().board, ReferencePicture(game.last));
 
@@ -145,7 +163,14 @@ TEST(OpponentProgram, TheComputerPlaysBothSidesFromTheStartScreenToTheResult)
         if (e.kind == RecordKind::Text) result = &e;
         if (e.kind == RecordKind::RunWhileInactive && e.value == 1) inactiveOn++;
     }
-    EXPECT_EQ(progress, game.allMoves.size());
+    // The turn's own 0 per cent, and the search's first list position shows 0 again.
+    EXPECT_GE(progress, game.allMoves.size());
+    // The search shows how far it has got.
+    std::set<std::string> shown;
+    for (const RecordEntry &e : run.record) {
+        if (e.kind == RecordKind::Text && e.x == 440 && e.y == 320) shown.insert(e.text);
+    }
+    EXPECT_GT(shown.size(), 10u);
     EXPECT_EQ(inactiveOn, game.allMoves.size());
     for (const Picture &p : pictures) {
         if (p.cursorY >= 0 && p.board != pictures.back().board) {
@@ -153,9 +178,48 @@ TEST(OpponentProgram, TheComputerPlaysBothSidesFromTheStartScreenToTheResult)
         }
     }
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->text, black > white ? " Black winner!" : white > black ? " White winner!" : " Drawn game");
+    EXPECT_EQ(result->text, ResultText(game.last));
     ASSERT_FALSE(run.record.empty());
     EXPECT_EQ(run.record.back().kind, RecordKind::End);
+}
+
+// A person plays black by clicking squares in a shuffled order until the
+// game is over; three times in the middle the take-back button. The
+// computer plays white with the search.
+TEST(OpponentProgram, APersonPlaysTheComputerToTheResultWithTakeBacksInTheMiddle)
+{
+    std::string dir = MakeRunFolder("person_against_computer", "");
+    std::string script =
+        "600 key_down 11\n700 key_up 11\n"
+        "1800 key_down 2\n1900 key_up 2\n"
+        "2600 key_down 28\n2700 key_up 28\n";
+    std::mt19937 random(5);
+    std::vector<int> squares(64);
+    for (int i = 0; i < 64; i++) squares[size_t(i)] = i;
+    int ms = 4000;
+    for (int click = 0; ms < 500000; click++, ms += 200) {
+        if (click % 64 == 0) std::shuffle(squares.begin(), squares.end(), random);
+        bool button = ms == 60000 || ms == 90000 || ms == 120000;
+        int square = squares[size_t(click % 64)];
+        int x = button ? 470 : SquareCentreX(square / 8), y = button ? 270 : SquareCentreY(square % 8);
+        script += std::to_string(ms) + " mouse_move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+                  std::to_string(ms) + " mouse_down 1\n" + std::to_string(ms + 20) + " mouse_up 1\n";
+    }
+    ChildRun run = RunIn(dir, script, 240);
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "game end\n");
+    std::vector<Picture> pictures = Pictures(run.record, LoadedHandleRoles(run.record));
+    FollowedGame game = FollowGame(pictures);
+    ASSERT_TRUE(game.ok) << game.error;
+    EXPECT_GT(game.jumps, 0) << "a take-back went back to a position shown before";
+    EXPECT_TRUE(GameOver(game.last)) << "the game was played to its end after the take-backs";
+    const RecordEntry *result = nullptr;
+    for (const RecordEntry &e : run.record) {
+        if (e.kind == RecordKind::Text) result = &e;
+    }
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->text, ResultText(game.last));
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The whole search on many seeded random positions, held against plain
+// references: eight plies of negamax below 48 discs, an exact solver of the
+// game's end from 48 discs on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board.h"
+#include "computer_turn.h"
+#include "pattern_weights.h"
+#include "search_position.h"
+#include "search_reference.h"
+
+namespace {
+
+// The references search far more slowly than the engine: fewer positions
+// keep the sanitised build's run short.
+#ifdef __SANITIZE_ADDRESS__
+constexpr unsigned POSITIONS = 4;
+#else
+constexpr unsigned POSITIONS = 12;
+#endif
+
+struct Case {
+    ReferenceBoard board;
+    int colour = 1;
+    SearchResult result;
+};
+
+// A random position with the given discs, searched as the computer's turn.
+bool SearchedCase(unsigned seed, int discs, Case &c)
+{
+    int counter = 1;
+    if (!ReferencePositionAt(seed, discs, c.board, c.colour, counter)) return false;
+    WrittenPosition position;
+    position.cells = WrittenCells(c.board);
+    position.side = c.colour > 0 ? SIDE_BLACK : SIDE_WHITE;
+    position.moveCounter = counter;
+    c.result = SearchPosition(position);
+    return true;
+}
+
+int BestScore(const SearchResult &r)
+{
+    return *std::max_element(r.scores, r.scores + 64);
+}
+
+int ChosenSquare(const SearchResult &r)
+{
+    return (r.chosen[0] - 'a') * 8 + (r.chosen[1] - '1');
+}
+
+// Legal squares keep their 3000 and gain what the search found; the others stay -1.
+void ExpectScoresOnLegalSquaresOnly(const Case &c)
+{
+    std::vector<int> moves = ReferenceMoves(c.board, c.colour);
+    for (int s = 0; s < 64; s++) {
+        bool legal = std::find(moves.begin(), moves.end(), s) != moves.end();
+        if (legal) {
+            EXPECT_GE(c.result.scores[s], 3000) << s;
+        } else {
+            EXPECT_EQ(c.result.scores[s], -1) << s;
+        }
+    }
+}
+
+class SearchPropertyTest : public ::testing::Test {
+protected:
+    void TearDown() override { RandomEvaluationWeights(0, 0); }
+};
+
+TEST_F(SearchPropertyTest, BelowFortyEightDiscsTheBestScoreIsTheEightPlyValue)
+{
+    int roots[2] = { 0, 0 };
+    for (unsigned seed = 1; seed <= POSITIONS; seed++) {
+        RandomEvaluationWeights(seed, 15);
+        int discs = 8 + (int)(seed * 13 % 40);   // 8 to 47
+        Case c;
+        if (!SearchedCase(seed, discs, c)) continue;
+        roots[c.colour > 0 ? 0 : 1]++;
+        EXPECT_EQ(BestScore(c.result) - 3000, ReferenceEightPlyValue(c.board, c.colour))
+            << "seed " << seed << " discs " << discs << "\n" << ReferencePicture(c.board);
+        EXPECT_EQ(c.result.scores[ChosenSquare(c.result)], BestScore(c.result));
+        ExpectScoresOnLegalSquaresOnly(c);
+    }
+    EXPECT_GT(roots[0], 0);
+    EXPECT_GT(roots[1], 0);
+}
+
+TEST_F(SearchPropertyTest, FromFiftyTwoDiscsTheChosenMoveIsAnExactBest)
+{
+    int roots[2] = { 0, 0 };
+    for (unsigned seed = 1; seed <= 4 * POSITIONS; seed++) {
+        int discs = 52 + (int)(seed % 7);   // 52 to 58
+        Case c;
+        if (!SearchedCase(seed, discs, c)) continue;
+        roots[c.colour > 0 ? 0 : 1]++;
+        auto values = ReferenceSolveMoves(c.board, c.colour);
+        int best = -65, chosen = -100;
+        for (auto [square, value] : values) {
+            best = std::max(best, value);
+            if (square == ChosenSquare(c.result)) chosen = value;
+        }
+        EXPECT_EQ(chosen, best) << "seed " << seed << " discs " << discs << "\n" << ReferencePicture(c.board);
+        // Ten per disc of difference about the even 2000, from the computer's view.
+        EXPECT_EQ(BestScore(c.result) - 3000, 2000 + 10 * best);
+        ExpectScoresOnLegalSquaresOnly(c);
+    }
+    EXPECT_GT(roots[0], 0);
+    EXPECT_GT(roots[1], 0);
+}
+
+TEST_F(SearchPropertyTest, FromFortyEightToFiftyOneDiscsAWinIsTakenWheneverOneExists)
+{
+    int wins = 0, notWins = 0;
+    for (unsigned seed = 1; seed <= POSITIONS; seed++) {
+        int discs = 48 + (int)(seed % 4);
+        Case c;
+        if (!SearchedCase(seed, discs, c)) continue;
+        int bestOutcome = -1;
+        for (int s : ReferenceMoves(c.board, c.colour)) {
+            ReferenceBoard child = c.board;
+            ReferencePlay(child, s / 8, s % 8, c.colour);
+            bestOutcome = std::max(bestOutcome, -ReferenceOutcome(child, -c.colour));
+        }
+        ReferenceBoard after = c.board;
+        int chosen = ChosenSquare(c.result);
+        ReferencePlay(after, chosen / 8, chosen % 8, c.colour);
+        int chosenOutcome = -ReferenceOutcome(after, -c.colour);
+        if (bestOutcome == 1) {
+            wins++;
+            EXPECT_EQ(chosenOutcome, 1) << "seed " << seed << " discs " << discs << "\n" << ReferencePicture(c.board);
+        } else {
+            notWins++;
+        }
+        // Win, draw or loss: 3900, 2000 or 100 from the computer's view.
+        EXPECT_EQ(BestScore(c.result) - 3000, bestOutcome > 0 ? 3900 : bestOutcome == 0 ? 2000 : 100);
+        ExpectScoresOnLegalSquaresOnly(c);
+    }
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(notWins, 0);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Sets up a computer turn from a written position and searches it.
+#include "search_position.h"
+
+#include <chrono>
+#include <sstream>
+
+#include "board.h"
+#include "computer_turn.h"
+#include "game_state.h"
+#include "kit.h"
+#include "kit_script.h"
+#include "pattern_weights.h"
+#include "root_search.h"
+#include "search_levels.h"
+
+bool ParsePositionLine(const std::string &line, WrittenPosition &position)
+{
+    std::istringstream in(line);
+    std::string cells, side;
+    int counter = 0;
+    if (!(in >> cells >> side >> counter) || cells.size() != 64) return false;
+    for (char c : cells) {
+        if (c != 'X' && c != 'O' && c != '-') return false;
+    }
+    if (side != "X" && side != "O") return false;
+    position.cells = cells;
+    position.side = side == "X" ? SIDE_BLACK : SIDE_WHITE;
+    position.moveCounter = counter;
+    return true;
+}
+
+std::string FormatPositionLine(const WrittenPosition &position)
+{
+    return position.cells + (position.side == SIDE_BLACK ? " X " : " O ") + std::to_string(position.moveCounter);
+}
+
+// The kit's virtual clock would call the window closed after a long run of
+// searches; a fresh kit per search keeps it open and its record short.
+static void FreshKit()
+{
+    KitScriptReset();
+    InitialiseLibrary();
+}
+
+void PrepareSearchTool()
+{
+    FreshKit();
+    LoadEvaluationWeights();
+}
+
+SearchResult SearchPosition(const WrittenPosition &position)
+{
+    FreshKit();
+    for (int i = 0; i < 64; i++) {
+        int x = i % 8, y = i / 8;
+        char c = position.cells[i];
+        gameBoard[x * 8 + y] = c == 'X' ? CELL_BLACK : c == 'O' ? CELL_WHITE : CELL_EMPTY;
+    }
+    sideToMove = position.side;
+    moveCounter = position.moveCounter;
+    moveOrder = INITIAL_MOVE_ORDER;
+    chosenMove = 0;
+    ResetCandidateScores();
+    SeedLegalCandidates(sideToMove);
+    CountDiscs();
+    PrepareMoveList();
+
+    SearchResult result;
+    auto start = std::chrono::steady_clock::now();
+    SearchRoot();
+    auto end = std::chrono::steady_clock::now();
+    result.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+    result.nodes = searchNodeCount;
+
+    PickBestCandidate();
+    if (chosenMove > 0) {
+        result.chosen = std::string(1, char('a' + chosenMove / 10 - 1)) + char('0' + chosenMove % 10);
+    } else {
+        result.chosen = "--";
+    }
+    for (int s = 0; s < 64; s++) {
+        result.scores[s] = candidateScores[s];
+    }
+    return result;
+}
+
+std::string FormatResult(const SearchResult &result)
+{
+    std::string line = result.chosen;
+    for (int s = 0; s < 64; s++) {
+        line += ' ';
+        line += std::to_string(result.scores[s]);
+    }
+    return line;
+}

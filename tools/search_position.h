@@ -1,0 +1,31 @@
+// A computer turn set up from a written position and searched, for the
+// analysis tool, the benchmark and the tests: the game's state as a game
+// that reached the position would leave it, then SearchRoot.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// 64 characters X (black), O (white) or - (empty) for a1, b1, ..., h1, a2, ..., h8.
+struct WrittenPosition {
+    std::string cells;
+    int side = 0;          // SIDE_BLACK or SIDE_WHITE, to move
+    int moveCounter = 1;
+};
+
+struct SearchResult {
+    std::string chosen;    // "f5", or "--" when no square was chosen
+    int scores[64] = {};   // candidateScores by Board index
+    double milliseconds = 0;
+    uint32_t nodes = 0;
+};
+
+// Parses "<64 cells> <X|O> <moveCounter>"; false on a malformed line.
+bool ParsePositionLine(const std::string &line, WrittenPosition &position);
+std::string FormatPositionLine(const WrittenPosition &position);
+
+// A fresh scripted kit, and the weights read from hyoka.dat in the working directory.
+void PrepareSearchTool();
+// Sets up the computer's turn at the position and runs SearchRoot whatever the disc count.
+SearchResult SearchPosition(const WrittenPosition &position);
+// The result line: the chosen square, then the 64 scores.
+std::string FormatResult(const SearchResult &result);
