@@ -136,6 +136,10 @@ int emptyCountAt[SEARCH_PLY_COUNT];
 // searched at ply played on it: then only that move's cells need copying.
 bool holdsSiblingMove[SEARCH_PLY_COUNT];
 
+// Whether the level now starting was entered through a pass of the level
+// above: its board is then the board above, whose side had no move.
+bool enteredByPass;
+
 // Board ply + 1 made a copy of board ply.
 void CopyBoardDown(int ply)
 {
@@ -275,6 +279,7 @@ bool TryMove(int i, int square, int &best)
     holdsSiblingMove[ply + 1] = true;
     lastMoveX = x;
     lastMoveY = y;
+    enteredByPass = false;
     CallBelow<ROW>();
     int &entry = searchScores[square][ply + 1];
     TurnLeafEntry<ROW>(entry);
@@ -293,15 +298,44 @@ bool TryMove(int i, int square, int &best)
     return false;
 }
 
+// The value that a chain of passes from board ply down to the last board
+// brings back to ply, for a board on which neither side can move: every
+// level below passes, the last one values the unchanged board and each
+// back-up turns the value, so it is the final value as seen from the side
+// to move on board ply. Board 22 and ply 22 are free while level 21 is not
+// running; the entry is cleared again as that level's back-up would.
+int FinishedGameValue(int ply)
+{
+    for (int s = 0; s < 64; s++) {
+        searchBoards[s][SEARCH_PLY_COUNT - 1] = searchBoards[s][ply];
+    }
+    EvaluateFinalPosition();
+    int &entry = searchScores[lastMoveX * 8 + lastMoveY][SEARCH_PLY_COUNT - 1];
+    int value = entry;
+    entry = SCORE_NONE;
+    if (sideToMove == SIDE_WHITE) value = SCORE_SPAN - value;
+    return ply % 2 == 0 ? value : SCORE_SPAN - value;   // board 22's side moves on even plies
+}
+
 // No legal move: the board goes down unchanged under the first entry.
 template <int ROW>
-void Pass(int &best)
+void Pass(int &best, bool abovePassed)
 {
     constexpr LevelRow row = LEVELS[ROW];
     constexpr int ply = row.ply;
+    if constexpr (ROW != 0 && (row.below == CALL_NEXT_LEVEL || row.below == CALL_LEAF_OR_END_GAME)) {
+        // The game has ended on this board. In the end-game search the rest
+        // of the line is passes down to board 22, so its value is taken at
+        // once: the same value, without a copy and a scan per level.
+        if (abovePassed && discCount >= END_GAME_DISC_COUNT) {
+            best = FinishedGameValue(ply);
+            return;
+        }
+    }
     HandDownEmptySquares<ROW>(-1);
     CopyBoardDown(ply);
     SetMove<ROW>(0, row.loop == LIST ? listSquares[0] : 0);
+    enteredByPass = true;
     CallBelow<ROW>();
     int square;
     if constexpr (row.below == EVALUATE_LEAF || row.below == EVALUATE_FINAL) {
@@ -320,6 +354,7 @@ void RunLevel(int rootCandidateIndex = 0)
 {
     constexpr LevelRow row = LEVELS[ROW];
     constexpr int ply = row.ply;
+    const bool abovePassed = enteredByPass;
     if constexpr (row.bound == BOUND_ZERO) {
         alphaBounds[ply] = 0;
     } else if constexpr (row.bound == BOUND_INHERIT) {
@@ -346,7 +381,7 @@ void RunLevel(int rootCandidateIndex = 0)
         // Levels 1 and 3 answer the window at every position of their loop,
         // and never in a pass: the scan comes first.
         if (!HasLegalMove<ROW>()) {
-            Pass<ROW>(best);
+            Pass<ROW>(best, abovePassed);
         } else {
             for (int i = 0; i < count; i++) {
                 SetMove<ROW>(i, squares[i]);
@@ -368,7 +403,7 @@ void RunLevel(int rootCandidateIndex = 0)
             moved = true;
             if (TryMove<ROW>(i, square, best)) break;
         }
-        if (!moved) Pass<ROW>(best);
+        if (!moved) Pass<ROW>(best, abovePassed);
     }
     searchScores[StoreSquare<ROW>()][ply] = best;
 }
