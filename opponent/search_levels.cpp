@@ -319,7 +319,7 @@ int FinishedGameValue(int ply)
 
 // No legal move: the board goes down unchanged under the first entry.
 template <int ROW>
-void Pass(int &best, bool abovePassed)
+void Pass(int &best, bool neitherCanMove)
 {
     constexpr LevelRow row = LEVELS[ROW];
     constexpr int ply = row.ply;
@@ -327,7 +327,7 @@ void Pass(int &best, bool abovePassed)
         // The game has ended on this board. In the end-game search the rest
         // of the line is passes down to board 22, so its value is taken at
         // once: the same value, without a copy and a scan per level.
-        if (abovePassed && discCount >= END_GAME_DISC_COUNT) {
+        if (neitherCanMove && discCount >= END_GAME_DISC_COUNT) {
             best = FinishedGameValue(ply);
             return;
         }
@@ -381,7 +381,7 @@ void RunLevel(int rootCandidateIndex = 0)
         // Levels 1 and 3 answer the window at every position of their loop,
         // and never in a pass: the scan comes first.
         if (!HasLegalMove<ROW>()) {
-            Pass<ROW>(best, abovePassed);
+            Pass<ROW>(best, abovePassed || count == 0);
         } else {
             for (int i = 0; i < count; i++) {
                 SetMove<ROW>(i, squares[i]);
@@ -403,7 +403,8 @@ void RunLevel(int rootCandidateIndex = 0)
             moved = true;
             if (TryMove<ROW>(i, square, best)) break;
         }
-        if (!moved) Pass<ROW>(best, abovePassed);
+        // With no empty square left the other side cannot move either.
+        if (!moved) Pass<ROW>(best, abovePassed || count == 0);
     }
     searchScores[StoreSquare<ROW>()][ply] = best;
 }
