@@ -323,7 +323,7 @@ void Pass(int &best, bool neitherCanMove)
 {
     constexpr LevelRow row = LEVELS[ROW];
     constexpr int ply = row.ply;
-    if constexpr (ROW != 0 && (row.below == CALL_NEXT_LEVEL || row.below == CALL_LEAF_OR_END_GAME)) {
+    if constexpr (row.below == CALL_NEXT_LEVEL || row.below == CALL_LEAF_OR_END_GAME) {
         // The game has ended on this board. In the end-game search the rest
         // of the line is passes down to board 22, so its value is taken at
         // once: the same value, without a copy and a scan per level.
@@ -355,6 +355,7 @@ void RunLevel(int rootCandidateIndex = 0)
     constexpr LevelRow row = LEVELS[ROW];
     constexpr int ply = row.ply;
     const bool abovePassed = enteredByPass;
+    enteredByPass = false;   // so that it never outlives the call it was set for
     if constexpr (row.bound == BOUND_ZERO) {
         alphaBounds[ply] = 0;
     } else if constexpr (row.bound == BOUND_INHERIT) {
