@@ -11,36 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "image_codec.h"
+#include "program_run_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Output(const std::string &command)
-{
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
-void Shell(const std::string &command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
-
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void EndChild(pid_t pid)
 {
@@ -50,12 +28,7 @@ void EndChild(pid_t pid)
 
 TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
 {
-    if (!getenv("DISPLAY")) {
-        if (getenv("TORVANE_REQUIRE_DISPLAY") && std::string(getenv("TORVANE_REQUIRE_DISPLAY")) == "1") {
-            FAIL() << "TORVANE_REQUIRE_DISPLAY is 1 but DISPLAY is not set";
-        }
-        GTEST_SKIP() << "no X display (DISPLAY unset)";
-    }
+    SKIP_WITHOUT_X_DISPLAY();
     const fs::path run = fs::path(BOOKMILL_RUNS) / "display";
     fs::remove_all(run);
     fs::create_directories(run);
@@ -69,12 +42,12 @@ TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
         execl(BOOKMILL_WINDOWED, "Bookmill", (char *)nullptr);
         _exit(127);
     }
-    const std::string window = Output("timeout 20 xdotool search --sync --name '^Torvane ' | head -n 1");
+    const std::string window = CommandOutput("timeout 20 xdotool search --sync --name '^Torvane ' | head -n 1");
     if (window.empty()) {
         EndChild(pid);
         FAIL() << "no converter window appeared";
     }
-    EXPECT_EQ(Output("xdotool getwindowname " + window), "Torvane 定石データコンバーター");
+    EXPECT_EQ(CommandOutput("xdotool getwindowname " + window), "Torvane 定石データコンバーター");
     Shell("xdotool windowfocus " + window + " && sleep 1");
     const fs::path shot = run.parent_path() / "display_shot.png";
     Shell("import -window " + window + " '" + shot.string() + "'");
@@ -89,10 +62,10 @@ TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
-    const std::string book = ReadFile(run / "josekiconvert.dat");
+    const std::string book = ReadWholeFile((run / "josekiconvert.dat").string());
     EXPECT_TRUE(book == "64 65463343 34 0 0 0 0\r\n33 6546 0 0 0 0 0\r\n" ||
                 book == "33 6546 0 0 0 0 0\r\n64 65463343 34 0 0 0 0\r\n") << book;
-    EXPECT_EQ(ReadFile(run / "ErrorLog.txt"), "\x95\xcf\x8a\xb7\x82\xcd\x88\xd9\x8f\xed\x82\xc8\x82\xad\x8fI\x97\xb9"
+    EXPECT_EQ(ReadWholeFile((run / "ErrorLog.txt").string()), "\x95\xcf\x8a\xb7\x82\xcd\x88\xd9\x8f\xed\x82\xc8\x82\xad\x8fI\x97\xb9"
                                               "\x82\xb5\x82\xdc\x82\xb5\x82\xbd \r\n\r\n");
 
     // The success line in its colour near (40, 30) on black, and nothing below it.

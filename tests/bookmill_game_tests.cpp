@@ -4,33 +4,14 @@
 // reply seen through the game's symmetry.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "kit_script.h"
 #include "opponent_test_support.h"
+#include "program_run_support.h"
 
 namespace {
-
-std::string Contents(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int RunIn(const std::string &dir, const std::string &program, const std::string &script, const std::string &seed)
-{
-    std::ofstream(dir + "/script.txt") << script;
-    const std::string command = "cd '" + dir + "' && KIT_SCRIPT=script.txt KIT_RECORD=record.txt KIT_SEED=" + seed +
-                                " timeout 120 '" + program + "' > out.txt 2> err.txt";
-    const int result = std::system(command.c_str());
-    return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-}
 
 // Black a person, white the computer, then Enter; black's first click once the board shows.
 const char *const PERSON_AGAINST_COMPUTER =
@@ -65,22 +46,20 @@ TEST(BookmillGame, TheGameAnswersFromTheBookThatBookmillWrote)
             SCOPED_TRACE(std::string(c.name) + " seed " + seed);
             // The game's images, sounds and data beside the converted book.
             const std::string dir = std::string(BOOKMILL_RUNS) + "/game_" + c.name + "_" + seed;
-            const std::string setUp = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && ln -s '" TORVANE_RUN_DIR
-                                      "'/* '" + dir + "/' && rm -f '" + dir + "/josekiconvert.dat'";
-            ASSERT_EQ(std::system(setUp.c_str()), 0);
+            ASSERT_NO_FATAL_FAILURE(MakeGameRunFolder(dir, nullptr, ""));
             std::ofstream(dir + "/joseki.txt", std::ios::binary) << JOSEKI;
-            ASSERT_EQ(RunIn(dir, BOOKMILL_SCRIPTED, "500 key_down 57\n600 key_up 57\n", seed), 0);
-            ASSERT_NE(Contents(dir + "/josekiconvert.dat").find("64 65 0 0 0 0 0\r\n"), std::string::npos);
+            ASSERT_EQ(RunScripted(BOOKMILL_SCRIPTED, dir, dir, "500 key_down 57\n600 key_up 57\n", seed, 120).status, 0);
+            ASSERT_NE(ReadWholeFile(dir + "/josekiconvert.dat").find("64 65 0 0 0 0 0\r\n"), std::string::npos);
 
             std::string script = PERSON_AGAINST_COMPUTER;
             const int x = SquareCentreX(c.column), y = SquareCentreY(c.row);
             script += "4000 mouse_move " + std::to_string(x) + " " + std::to_string(y) +
                       "\n4000 mouse_down 1\n4005 mouse_up 1\n30000 close\n";
-            EXPECT_EQ(RunIn(dir, TORVANE_SCRIPTED, script, seed), 0);
+            const ScriptedRun run = RunScripted(TORVANE_SCRIPTED, dir, dir, script, seed, 120);
+            EXPECT_EQ(run.status, 0);
 
-            std::vector<RecordEntry> record;
-            ASSERT_TRUE(KitScriptParseRecord(Contents(dir + "/record.txt"), record));
-            const FollowedGame game = FollowGame(Pictures(record, LoadedHandleRoles(record)));
+            ASSERT_TRUE(run.recorded);
+            const FollowedGame game = FollowGame(Pictures(run.record, LoadedHandleRoles(run.record)));
             ASSERT_TRUE(game.ok) << game.error;
             ASSERT_EQ(game.allMoves.size(), 2u) << "black's move and white's answer";
             EXPECT_EQ(game.allMoves[0], c.column * 8 + c.row);

@@ -3,19 +3,17 @@
 // what it shows, its key waits and its exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kit.h"
 #include "kit_script.h"
+#include "program_run_support.h"
 
 namespace {
 
@@ -28,15 +26,7 @@ const char *const SUCCESS_TEXT = "変換は正常に終了しました。";
 const char *const ERROR_TEXT = "エラーが発生した可能性があります。ErrorLog.txtを確認してください";
 const char *const READ_LIMIT_TEXT = "99999行より後は変換されていません。ErrorLog.txtを確認してください";
 
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Fixture(const std::string &name) { return ReadFile(fs::path(BOOKMILL_DATA) / name); }
+std::string Fixture(const std::string &name) { return ReadWholeFile((fs::path(BOOKMILL_DATA) / name).string()); }
 
 struct RunSetup {
     std::optional<std::string> joseki;                            // nullopt: no joseki.txt
@@ -56,7 +46,7 @@ struct BookmillRun {
 std::optional<std::string> FileIn(const fs::path &dir, const char *name)
 {
     if (!fs::is_regular_file(dir / name)) return std::nullopt;
-    return ReadFile(dir / name);
+    return ReadWholeFile((dir / name).string());
 }
 
 BookmillRun RunBookmill(const std::string &name, const RunSetup &setup)
@@ -68,14 +58,13 @@ BookmillRun RunBookmill(const std::string &name, const RunSetup &setup)
     if (setup.joseki) std::ofstream(run / "joseki.txt", std::ios::binary) << *setup.joseki;
     for (const auto &file : setup.files) std::ofstream(run / file.first, std::ios::binary) << file.second;
     for (const std::string &folder : setup.folders) fs::create_directory(run / folder);
-    std::ofstream(dir / "script.txt") << setup.script;
 
-    const std::string command = "cd '" + run.string() + "' && KIT_SCRIPT=../script.txt KIT_RECORD=../record.txt KIT_SEED=" +
-                                std::to_string(setup.seed) + " '" BOOKMILL_SCRIPTED "' > ../out.txt 2> ../err.txt";
-    const int result = std::system(command.c_str());
+    const ScriptedRun scripted =
+        RunScripted(BOOKMILL_SCRIPTED, run.string(), dir.string(), setup.script, std::to_string(setup.seed));
+    EXPECT_TRUE(scripted.recorded) << name;
     BookmillRun outcome;
-    outcome.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    EXPECT_TRUE(KitScriptParseRecord(ReadFile(dir / "record.txt"), outcome.record)) << name;
+    outcome.status = scripted.status;
+    outcome.record = scripted.record;
     outcome.book = FileIn(run, "josekiconvert.dat");
     outcome.log = FileIn(run, "ErrorLog.txt");
     return outcome;

@@ -10,10 +10,12 @@ target_link_libraries(bookmill_tests PRIVATE bookmill_lib kit_scripted GTest::gt
 target_compile_definitions(bookmill_tests PRIVATE BOOKMILL_RUNS="${BOOKMILL_RUNS}")
 gtest_discover_tests(bookmill_tests DISCOVERY_MODE PRE_TEST)
 
-add_executable(bookmill_program_tests ${CMAKE_CURRENT_SOURCE_DIR}/bookmill_program_tests.cpp)
+add_executable(bookmill_program_tests ${CMAKE_CURRENT_SOURCE_DIR}/program_run_support.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/bookmill_program_tests.cpp)
 target_link_libraries(bookmill_program_tests PRIVATE kit_scripted GTest::gtest_main)
 target_compile_definitions(bookmill_program_tests PRIVATE
     BOOKMILL_RUNS="${BOOKMILL_RUNS}"
+    TORVANE_RUN_DIR="${TORVANE_RUN_DIR}"
     BOOKMILL_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/bookmill"
     BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>")
 add_dependencies(bookmill_program_tests BookmillScripted)
@@ -30,7 +32,7 @@ gtest_discover_tests(bookmill_display_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS display RESOURCE_LOCK x_display)
 
 # The game started on the book that the converter wrote.
-add_game_test(bookmill_game_tests SOURCES opponent_test_support.cpp bookmill_game_tests.cpp
+add_game_test(bookmill_game_tests SOURCES opponent_test_support.cpp program_run_support.cpp bookmill_game_tests.cpp
     DEFINITIONS TORVANE_SCRIPTED="$<TARGET_FILE:TorvaneScripted>"
                 BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>"
                 BOOKMILL_RUNS="${BOOKMILL_RUNS}"

@@ -157,15 +157,7 @@ TEST_F(ComputerTurnTest, WhitesFirstMoveOnABookMissIsRandom)
     PlayF5();
     std::set<int> played;
     for (uint32_t seed = 0; seed < 20; seed++) {
-        SetGameBoard(
-            "........"
-            "........"
-            "........"
-            "...ox..."
-            "...xxx.."
-            "........"
-            "........"
-            "........");
+        SetGameBoard(AFTER_F5_BOARD);
         sideToMove = SIDE_WHITE;
         moveHistory = MoveHistory();
         moveHistory.words[0] = 65;

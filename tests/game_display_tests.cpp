@@ -13,21 +13,9 @@
 
 #include "game_test_support.h"
 #include "image_codec.h"
+#include "program_run_support.h"
 
 namespace {
-
-std::string Output(const std::string &command)
-{
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    return out;
-}
-
-void Shell(const std::string &command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 // Each key held long enough for the start screen, which polls keys as held.
 void PressKey(const std::string &key)
@@ -68,12 +56,7 @@ double Coverage(const KitImage &screen, const KitImage &image, int x, int y)
 
 TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
 {
-    if (!getenv("DISPLAY")) {
-        if (getenv("TORVANE_REQUIRE_DISPLAY") && std::string(getenv("TORVANE_REQUIRE_DISPLAY")) == "1") {
-            FAIL() << "TORVANE_REQUIRE_DISPLAY is 1 but DISPLAY is not set";
-        }
-        GTEST_SKIP() << "no X display (DISPLAY unset)";
-    }
+    SKIP_WITHOUT_X_DISPLAY();
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -82,8 +65,7 @@ TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
         execl(TORVANE_WINDOWED, "Torvane", (char *)nullptr);
         _exit(127);
     }
-    std::string window = Output("timeout 20 xdotool search --sync --name '^Torvane$' | head -n 1");
-    while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
+    std::string window = CommandOutput("timeout 20 xdotool search --sync --name '^Torvane$' | head -n 1");
     if (window.empty()) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);

@@ -4,45 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "game_test_support.h"
 #include "kit.h"
 #include "kit_script.h"
+#include "program_run_support.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::vector<RecordEntry> record;
-};
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs the scripted program in the run folder with the script, and reads back its record.
-ProgramRun RunProgram(const std::string &name, const std::string &script)
+ScriptedRun RunProgram(const std::string &name, const std::string &script)
 {
-    ProgramRun run;
     std::string dir = std::string(GAME_PROGRAM_RUNS) + "/" + name;
     mkdir(dir.c_str(), 0755);
-    std::ofstream(dir + "/script.txt") << script;
-    std::string command = "cd '" TORVANE_RUN_DIR "' && KIT_SCRIPT='" + dir + "/script.txt' KIT_RECORD='" + dir +
-                          "/record.txt' '" TORVANE_SCRIPTED "' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
-    int result = std::system(command.c_str());
-    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    run.out = ReadFile(dir + "/out.txt");
-    EXPECT_TRUE(KitScriptParseRecord(ReadFile(dir + "/record.txt"), run.record)) << name;
+    ScriptedRun run = RunScripted(TORVANE_SCRIPTED, TORVANE_RUN_DIR, dir, script);
+    EXPECT_TRUE(run.recorded) << name;
     return run;
 }
 
@@ -83,14 +62,6 @@ ReferenceGame FindGame(const std::function<bool(const ReferenceGame &)> &wanted)
     return ReferenceGame();
 }
 
-const RecordEntry *LastOf(const std::vector<RecordEntry> &record, RecordKind kind)
-{
-    for (size_t i = record.size(); i-- > 0;) {
-        if (record[i].kind == kind) return &record[i];
-    }
-    return nullptr;
-}
-
 struct GameCase {
     const char *name;
     std::function<bool(const ReferenceGame &)> wanted;
@@ -115,7 +86,7 @@ TEST(GameProgram, WholeTwoPersonGamesEndWithTheirResult)
         std::string script = START_ANSWERS;
         int end = AddGameClicks(game, script);
         script += std::to_string(end + 1000) + " key_down 57\n" + std::to_string(end + 1100) + " key_up 57\n";
-        ProgramRun run = RunProgram(c.name, script);
+        ScriptedRun run = RunProgram(c.name, script);
 
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "game end\n");
@@ -155,7 +126,7 @@ TEST(GameProgram, WholeTwoPersonGamesEndWithTheirResult)
 
 TEST(GameProgram, StartsUpInOrderWithItsWindow)
 {
-    ProgramRun run = RunProgram("start_up", std::string(START_ANSWERS) + "5000 close\n");
+    ScriptedRun run = RunProgram("start_up", std::string(START_ANSWERS) + "5000 close\n");
     ASSERT_GE(run.record.size(), 4u);
     EXPECT_EQ(run.record[0].kind, RecordKind::RunWhileInactive);
     EXPECT_EQ(run.record[0].value, 0);
@@ -199,7 +170,7 @@ TEST(GameProgram, ClosedWindowEndsWithStatus0AtEveryStage)
     };
     for (const CloseCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRun run = RunProgram(c.name, c.script);
+        ScriptedRun run = RunProgram(c.name, c.script);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, c.result ? "game end\n" : "");
         const RecordEntry *key = LastOf(run.record, RecordKind::WaitForKey);
@@ -219,7 +190,7 @@ TEST(GameProgram, ClosedWindowEndsWithStatus0AtEveryStage)
 
 TEST(GameProgram, ClosedStartScreenNeverShowsTheBoard)
 {
-    ProgramRun run = RunProgram("close_before_enter", "600 key_down 11\n700 key_up 11\n1800 close\n");
+    ScriptedRun run = RunProgram("close_before_enter", "600 key_down 11\n700 key_up 11\n1800 close\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(EntriesOf(run.record, RecordKind::Clear).empty());
     EXPECT_TRUE(EntriesOf(run.record, RecordKind::Image).empty());

@@ -11,6 +11,16 @@
 #include "move_history.h"
 #include "opening_book.h"
 
+const char *const AFTER_F5_BOARD =
+    "........"
+    "........"
+    "........"
+    "...ox..."
+    "...xxx.."
+    "........"
+    "........"
+    "........";
+
 const char *const IMAGE_PATHS[ROLE_COUNT] = {
     "画像/オセロ背景.png", "画像/オセロ黒石.bmp", "画像/オセロ白石.bmp", "画像/オセロ黒星.png",
     "画像/オセロ白星.png", "画像/afterpass.png", "画像/AI思考中.png", "画像/パス禁止.png",

@@ -13,6 +13,8 @@
 // Boards as text: row 1 first, columns a..h left to right, blanks ignored.
 // '.' empty, 'x' black, 'o' white, 'X' black star, 'O' white star.
 void SetGameBoard(const std::string &picture);
+// Black has played f5 from the start.
+extern const char *const AFTER_F5_BOARD;
 std::string GameBoardPicture();
 
 // Image roles, in the order the start screen loads them.

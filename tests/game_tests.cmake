@@ -28,7 +28,7 @@ add_game_test(game_tests SOURCES
 
 # The scripted program run as a child process from the run folder.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/game_program_runs)
-add_game_test(game_program_tests SOURCES game_program_tests.cpp
+add_game_test(game_program_tests SOURCES program_run_support.cpp game_program_tests.cpp
     DEFINITIONS TORVANE_SCRIPTED="$<TARGET_FILE:TorvaneScripted>"
                 GAME_PROGRAM_RUNS="${CMAKE_CURRENT_BINARY_DIR}/game_program_runs"
     DEPENDS TorvaneScripted assets)

@@ -13,18 +13,9 @@
 #include <string>
 
 #include "kit_test_files.h"
+#include "program_run_support.h"
 
 namespace {
-
-std::string Shell(const std::string &command) {
-    std::string out;
-    if (std::FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
 
 // The probe as a child process whose standard output the test reads line by line.
 class Probe {
@@ -97,12 +88,7 @@ private:
 };
 
 TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks) {
-    const char *display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        const char *require = std::getenv("TORVANE_REQUIRE_DISPLAY");
-        if (require && std::string(require) == "1") FAIL() << "DISPLAY is not set";
-        GTEST_SKIP() << "no X display (DISPLAY unset)";
-    }
+    SKIP_WITHOUT_X_DISPLAY();
     ScratchFolder folder;
     KitImage image = MakeImage(20, 10, 0xFF30C030);
     image.pixels[5 * 20 + 10] = 0xFF646400;  // the key colour, left out
@@ -111,17 +97,17 @@ TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks) {
     Probe probe;
     ASSERT_TRUE(probe.Start(folder.File("probe.png")));
     ASSERT_EQ(probe.NextLine(), "loaded 0");
-    const std::string found = Shell("timeout 10 xdotool search --sync --name '^KitProbe'");
+    const std::string found = CommandOutput("timeout 10 xdotool search --sync --name '^KitProbe'");
     const std::string window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty()) << "the window did not appear";
     // No window manager gives the focus; until it has it the probe is held.
-    Shell("timeout 10 xdotool windowfocus --sync " + window);
+    CommandOutput("timeout 10 xdotool windowfocus --sync " + window);
     ASSERT_EQ(probe.NextLine(), "ready") << "the window did not become active";
 
     // Let a few frames reach the window, then look at it.
-    Shell("timeout 10 xdotool windowraise " + window + "; sleep 0.3");
+    CommandOutput("timeout 10 xdotool windowraise " + window + "; sleep 0.3");
     const std::string shotPath = "kit_window_shot.png";
-    Shell("timeout 10 import -window " + window + " " + shotPath);
+    CommandOutput("timeout 10 import -window " + window + " " + shotPath);
     KitImage shot;
     ASSERT_TRUE(KitDecodeImage(shotPath, shot)) << "no screenshot";
     ASSERT_EQ(shot.width, 320);
@@ -151,16 +137,16 @@ TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks) {
     // keys go to the window with the focus.
     const std::string focus = "timeout 10 xdotool windowfocus --sync " + window + "; ";
     for (const auto &key : keys) {
-        Shell(focus + "xdotool keydown " + key.first + "; sleep 0.15; xdotool keyup " + key.first);
+        CommandOutput(focus + "xdotool keydown " + key.first + "; sleep 0.15; xdotool keyup " + key.first);
         EXPECT_EQ(probe.NextLine(), key.second) << key.first;
     }
-    Shell("xdotool mousemove --window " + window + " 100 50 mousedown 1; sleep 0.15; xdotool mouseup 1");
+    CommandOutput("xdotool mousemove --window " + window + " 100 50 mousedown 1; sleep 0.15; xdotool mouseup 1");
     EXPECT_EQ(probe.NextLine(), "click 100 50 1");
     // Shown at twice the size, the mouse still answers in frame pixels.
-    Shell("timeout 10 xdotool windowsize --sync " + window + " 640 480; sleep 0.3");
-    Shell("xdotool mousemove --window " + window + " 200 100 mousedown 1; sleep 0.15; xdotool mouseup 1");
+    CommandOutput("timeout 10 xdotool windowsize --sync " + window + " 640 480; sleep 0.3");
+    CommandOutput("xdotool mousemove --window " + window + " 200 100 mousedown 1; sleep 0.15; xdotool mouseup 1");
     EXPECT_EQ(probe.NextLine(), "click 100 50 1") << "scaled";
-    Shell(focus + "xdotool keydown Escape; sleep 0.15; xdotool keyup Escape");
+    CommandOutput(focus + "xdotool keydown Escape; sleep 0.15; xdotool keyup Escape");
     EXPECT_EQ(probe.NextLine(), "end");
     EXPECT_EQ(probe.Wait(), 0);
 }

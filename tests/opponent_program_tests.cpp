@@ -4,58 +4,30 @@
 // does a game of a person against it with take-backs in the middle.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-
-#include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include "kit.h"
 #include "kit_script.h"
 #include "opponent_test_support.h"
+#include "program_run_support.h"
 
 namespace {
-
-struct ChildRun {
-    int status = -1;
-    std::string out;
-    std::vector<RecordEntry> record;
-};
-
-std::string Contents(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A run folder of its own with the game's images and sounds, an empty
 // weight file, and the book file as given (none when book is null).
 std::string MakeRunFolder(const std::string &name, const char *book)
 {
     std::string dir = std::string(OPPONENT_PROGRAM_RUNS) + "/" + name;
-    std::string command = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && ln -s '" TORVANE_RUN_DIR "/画像' '" +
-                          TORVANE_RUN_DIR "/sound' '" + dir + "/'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::ofstream(dir + "/hyoka.dat");
-    if (book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << book;
+    MakeGameRunFolder(dir, book, "");
     return dir;
 }
 
 // The program in that folder; a run that hangs is cut off after the seconds given.
-ChildRun RunIn(const std::string &dir, const std::string &script, int seconds)
+ScriptedRun RunIn(const std::string &dir, const std::string &script, int seconds, const std::string &seed = "")
 {
-    std::ofstream(dir + "/script.txt") << script;
-    std::string command = "cd '" + dir + "' && KIT_SCRIPT=script.txt KIT_RECORD=record.txt timeout " +
-                          std::to_string(seconds) + " '" TORVANE_SCRIPTED "' > out.txt 2> err.txt";
-    int result = std::system(command.c_str());
-    ChildRun run;
-    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    run.out = Contents(dir + "/out.txt");
-    EXPECT_TRUE(KitScriptParseRecord(Contents(dir + "/record.txt"), run.record)) << dir;
+    ScriptedRun run = RunScripted(TORVANE_SCRIPTED, dir, dir, script, seed, seconds);
+    EXPECT_TRUE(run.recorded) << dir;
     return run;
 }
 
@@ -104,7 +76,7 @@ TEST(OpponentProgram, ABookThatCannotBeReadEndsOnItsErrorScreenWithStatus1)
     for (const BadBook &c : cases) {
         SCOPED_TRACE(c.name);
         std::string dir = MakeRunFolder(c.name, c.book);
-        ChildRun run = RunIn(dir, "1000 key_down 57\n1100 key_up 57\n", 20);
+        ScriptedRun run = RunIn(dir, "1000 key_down 57\n1100 key_up 57\n", 20);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
         // Window set-up, then the cleared screen with the one line, a key, and nothing more.
@@ -136,9 +108,7 @@ TEST(OpponentProgram, TheComputerPlaysBothSidesFromTheStartScreenToTheResult)
     std::string dir = MakeRunFolder("computer_pair", book);
     std::string script = BOTH_COMPUTER;
     script += "1000000 key_down 57\n1000100 key_up 57\n";
-    setenv("KIT_SEED", "2", 1);
-    ChildRun run = RunIn(dir, script, 240);
-    unsetenv("KIT_SEED");
+    ScriptedRun run = RunIn(dir, script, 240, "2");
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "game end\n");
@@ -205,7 +175,7 @@ TEST(OpponentProgram, APersonPlaysTheComputerToTheResultWithTakeBacksInTheMiddle
         script += std::to_string(ms) + " mouse_move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
                   std::to_string(ms) + " mouse_down 1\n" + std::to_string(ms + 20) + " mouse_up 1\n";
     }
-    ChildRun run = RunIn(dir, script, 240);
+    ScriptedRun run = RunIn(dir, script, 240);
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "game end\n");
@@ -214,10 +184,7 @@ TEST(OpponentProgram, APersonPlaysTheComputerToTheResultWithTakeBacksInTheMiddle
     ASSERT_TRUE(game.ok) << game.error;
     EXPECT_GT(game.jumps, 0) << "a take-back went back to a position shown before";
     EXPECT_TRUE(GameOver(game.last)) << "the game was played to its end after the take-backs";
-    const RecordEntry *result = nullptr;
-    for (const RecordEntry &e : run.record) {
-        if (e.kind == RecordKind::Text) result = &e;
-    }
+    const RecordEntry *result = LastOf(run.record, RecordKind::Text);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->text, ResultText(game.last));
 }

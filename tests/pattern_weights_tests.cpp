@@ -3,8 +3,6 @@
 // through the scripted program.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "kit_script.h"
 #include "kit_test_files.h"
 #include "pattern_weights.h"
+#include "program_run_support.h"
 #include "search_board_support.h"
 #include "search_stack.h"
 #include "square_names.h"
@@ -339,27 +338,15 @@ TEST_F(EvaluationTest, LoadingReadsHyokaDatFromTheWorkingFolder)
 
 // ---- The error screens, through the scripted program ----------------------
 
-struct ProgramRun {
-    int status = -1;
-    std::vector<RecordEntry> record;
-};
-
-// Runs the scripted program in a folder of its own, with an empty opening
-// book and the weight file given there (none when weights is null).
-ProgramRun RunWithWeightFile(const std::string &name, const char *weights, const std::string &script)
+// Runs the scripted program in a folder of its own, with the game's images
+// and sounds, an empty opening book and the weight file given there (none
+// when weights is null).
+ScriptedRun RunWithWeightFile(const std::string &name, const char *weights, const std::string &script)
 {
-    ProgramRun run;
     std::string dir = std::string(WEIGHT_FILE_RUNS) + "/" + name;
-    mkdir(dir.c_str(), 0755);
-    std::ofstream(dir + "/josekiconvert.dat");
-    std::remove((dir + "/hyoka.dat").c_str());
-    if (weights) std::ofstream(dir + "/hyoka.dat") << weights;
-    std::ofstream(dir + "/script.txt") << script;
-    std::string command = "cd '" + dir + "' && KIT_SCRIPT=script.txt KIT_RECORD=record.txt '" TORVANE_SCRIPTED
-                          "' > out.txt 2> err.txt";
-    int result = std::system(command.c_str());
-    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    EXPECT_TRUE(KitScriptParseRecord(ReadWholeFile(dir + "/record.txt"), run.record)) << name;
+    MakeGameRunFolder(dir, "", weights);
+    ScriptedRun run = RunScripted(TORVANE_SCRIPTED, dir, dir, script);
+    EXPECT_TRUE(run.recorded) << name;
     return run;
 }
 
@@ -386,7 +373,7 @@ TEST(WeightFileProgram, ErrorScreensEndTheProgramWithStatus1)
     };
     for (const ErrorCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRun run = RunWithWeightFile(c.name, c.weights, START_AND_SPACE);
+        ScriptedRun run = RunWithWeightFile(c.name, c.weights, START_AND_SPACE);
         EXPECT_EQ(run.status, 1);
         // After the start screen: a clear, the message, the wait, and nothing more.
         size_t clear = run.record.size();
@@ -416,7 +403,7 @@ TEST(WeightFileProgram, ErrorScreensEndTheProgramWithStatus1)
 
 TEST(WeightFileProgram, AWindowClosedOnTheStartScreenNeverOpensTheFile)
 {
-    ProgramRun run = RunWithWeightFile("closed_on_start_screen", nullptr, "600 key_down 11\n700 key_up 11\n1800 close\n");
+    ScriptedRun run = RunWithWeightFile("closed_on_start_screen", nullptr, "600 key_down 11\n700 key_up 11\n1800 close\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(EntriesOf(run.record, RecordKind::Clear).empty());
     EXPECT_TRUE(EntriesOf(run.record, RecordKind::WaitForKey).empty());
@@ -424,7 +411,7 @@ TEST(WeightFileProgram, AWindowClosedOnTheStartScreenNeverOpensTheFile)
 
 TEST(WeightFileProgram, AValidFileLeadsToTheBoard)
 {
-    ProgramRun run = RunWithWeightFile("valid", "5 1 2\n6 3", std::string(START_AND_SPACE) + "5000 close\n");
+    ScriptedRun run = RunWithWeightFile("valid", "5 1 2\n6 3", std::string(START_AND_SPACE) + "5000 close\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_GE(EntriesOf(run.record, RecordKind::Clear).size(), 2u) << "the clear before the game and the first board";
     EXPECT_TRUE(EntriesOf(run.record, RecordKind::WaitForKey).empty());

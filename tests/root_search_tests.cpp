@@ -48,17 +48,6 @@ protected:
     }
 };
 
-// Black has played f5 from the start.
-const char *const AFTER_F5 =
-    "........"
-    "........"
-    "........"
-    "...ox..."
-    "...xxx.."
-    "........"
-    "........"
-    "........";
-
 std::string Progress(int percent)
 {
     return " AI思考中　" + std::to_string(percent) + "％　";
@@ -82,7 +71,7 @@ TEST_F(RootSearchTest, StartPositionCandidatesComeInSquareOrderAtFifteenEach)
 
 TEST_F(RootSearchTest, AfterFFiveWhitesMovesAreSearchedBestFirst)
 {
-    SetGameBoard(AFTER_F5);
+    SetGameBoard(AFTER_F5_BOARD);
     PrepareTurn(SIDE_WHITE, 2);
     rootCandidateCount = 0;
     BuildRootCandidates();
@@ -256,7 +245,7 @@ TEST_F(RootSearchTest, WithoutALegalMoveTheScoresComeBackUnchanged)
 
 TEST_F(RootSearchTest, AClosedWindowEndsTheKitButTheSearchFinishes)
 {
-    SetGameBoard(AFTER_F5);
+    SetGameBoard(AFTER_F5_BOARD);
     PrepareTurn(SIDE_WHITE, 2);
     KitScriptAddEvent(KitScriptClock(), ScriptEventType::Close);
     SearchRoot();

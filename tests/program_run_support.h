@@ -1,0 +1,61 @@
+// Helpers of the tests that run the programs whole: a scripted program run
+// as a child process with its record read back, the run folder of the game,
+// and shell commands for the tests in an X display.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kit_script.h"
+#include "kit_test_files.h"
+
+struct ScriptedRun {
+    int status = -1;     // the exit status; -1 when it did not exit normally
+    bool recorded = false;   // its record was read back whole
+    std::string out;     // its standard output
+    std::vector<RecordEntry> record;
+};
+
+// Runs a scripted program from the folder `from` with the script; script.txt,
+// record.txt, out.txt and err.txt stand in the folder `files`. KIT_SEED is set
+// unless seed is empty; a run that hangs is cut off after `seconds` (0: never).
+ScriptedRun RunScripted(const std::string &program, const std::string &from, const std::string &files,
+                        const std::string &script, const std::string &seed = "", int seconds = 0);
+
+// The record's last entry of the kind; null when there is none.
+const RecordEntry *LastOf(const std::vector<RecordEntry> &record, RecordKind kind);
+
+// A new folder with the game's images and sounds linked in from its run
+// folder, and the book and the weight file as given (none where null).
+void MakeGameRunFolder(const std::string &dir, const char *book, const char *weights);
+
+// What the command prints, without its last line end.
+inline std::string CommandOutput(const std::string &command)
+{
+    std::string out;
+    if (std::FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// A command that must succeed.
+inline void Shell(const std::string &command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+// At the start of a test in an X display: without one it is skipped, or
+// fails where TORVANE_REQUIRE_DISPLAY is 1.
+#define SKIP_WITHOUT_X_DISPLAY()                                                      \
+    do {                                                                              \
+        const char *display_ = std::getenv("DISPLAY");                                \
+        if (!display_ || !*display_) {                                                \
+            const char *require_ = std::getenv("TORVANE_REQUIRE_DISPLAY");            \
+            if (require_ && std::string(require_) == "1") FAIL() << "DISPLAY is not set"; \
+            GTEST_SKIP() << "no X display (DISPLAY unset)";                           \
+        }                                                                             \
+    } while (0)
