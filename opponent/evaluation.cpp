@@ -76,35 +76,61 @@ void AddEdgeRunBonus()
     LeafEntry() += EDGE_RUN_WEIGHT * e;
 }
 
-void EvaluateLeafBoard()
+// The value of a board 8 without one colour: BLACK_WIPE_OUT_SCORE without
+// white discs, WHITE_WIPE_OUT_SCORE without black ones, SCORE_NONE while
+// both stand on it. A sum of cells equals their disc count only without
+// white discs, its negation only without black ones. In play the four
+// centre squares never empty, so they mostly settle it before a full pass.
+static inline int WipeOutScore()
 {
-    LeafEntry() = SCORE_EVEN;
-    if (discCount > LATE_MIDDLE_MAX_DISCS) {
-        AddPatternScoreEndgame();
-        AddEdgeRunBonus();
-    } else if (discCount > MIDDLE_MAX_DISCS) {
-        AddPatternScoreLateMiddle();
-        LeafEntry() += LATE_MIDDLE_CORNER_WEIGHT * CornerTerm();
-    } else if (discCount <= OPENING_MAX_DISCS) {
-        AddPatternScoreOpening();
-    } else {
-        AddPatternScoreMiddle();
-        LeafEntry() += MIDDLE_CORNER_WEIGHT * CornerTerm();
-    }
-
-    // Both wipe-outs in one pass: the sum equals the disc count only
-    // without white discs, its negation only without black ones.
+    const int centre[4] = { searchBoards[SQUARE_D4][LEAF_PLY], searchBoards[SQUARE_D5][LEAF_PLY],
+                            searchBoards[SQUARE_E4][LEAF_PLY], searchBoards[SQUARE_E5][LEAF_PLY] };
     int total = 0;
     int size = 0;
+    for (int cell : centre) {
+        total += cell;
+        size += cell < 0 ? -cell : cell;
+    }
+    if (total != size && total != -size) {
+        return SCORE_NONE;
+    }
+    total = 0;
+    size = 0;
     for (int s = 0; s < 64; s++) {
         const int cell = searchBoards[s][LEAF_PLY];
         total += cell;
         size += cell < 0 ? -cell : cell;
     }
     if (total == size) {
-        LeafEntry() = BLACK_WIPE_OUT_SCORE;
-    } else if (total == -size) {
-        LeafEntry() = WHITE_WIPE_OUT_SCORE;
+        return BLACK_WIPE_OUT_SCORE;
+    }
+    if (total == -size) {
+        return WHITE_WIPE_OUT_SCORE;
+    }
+    return SCORE_NONE;
+}
+
+void EvaluateLeafBoard()
+{
+    int32_t &entry = LeafEntry();
+    // A wipe-out value replaces every other term, so those are not formed.
+    const int wipeOut = WipeOutScore();
+    if (wipeOut != SCORE_NONE) {
+        entry = wipeOut;
+        return;
+    }
+    entry = SCORE_EVEN;
+    if (discCount > LATE_MIDDLE_MAX_DISCS) {
+        AddPatternScoreEndgame();
+        AddEdgeRunBonus();
+    } else if (discCount > MIDDLE_MAX_DISCS) {
+        AddPatternScoreLateMiddle();
+        entry += LATE_MIDDLE_CORNER_WEIGHT * CornerTerm();
+    } else if (discCount <= OPENING_MAX_DISCS) {
+        AddPatternScoreOpening();
+    } else {
+        AddPatternScoreMiddle();
+        entry += MIDDLE_CORNER_WEIGHT * CornerTerm();
     }
 }
 
