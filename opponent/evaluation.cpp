@@ -76,35 +76,32 @@ void AddEdgeRunBonus()
     LeafEntry() += EDGE_RUN_WEIGHT * e;
 }
 
+enum {
+    BLACK_SEEN = 1,
+    WHITE_SEEN = 2,
+    BOTH_SEEN = BLACK_SEEN | WHITE_SEEN,
+};
+
+static inline int ColourSeen(int square)
+{
+    const int cell = searchBoards[square][LEAF_PLY];
+    return cell > 0 ? BLACK_SEEN : cell < 0 ? WHITE_SEEN : 0;
+}
+
 // The value of a board 8 without one colour: BLACK_WIPE_OUT_SCORE without
-// white discs, WHITE_WIPE_OUT_SCORE without black ones, SCORE_NONE while
-// both stand on it. A sum of cells equals their disc count only without
-// white discs, its negation only without black ones. In play the four
-// centre squares never empty, so they mostly settle it before a full pass.
+// white discs (an empty board too), WHITE_WIPE_OUT_SCORE without black ones,
+// SCORE_NONE once both colours are seen. The four centre squares never empty
+// in play, so they are looked at first and mostly settle it.
 static inline int WipeOutScore()
 {
-    const int centre[4] = { searchBoards[SQUARE_D4][LEAF_PLY], searchBoards[SQUARE_D5][LEAF_PLY],
-                            searchBoards[SQUARE_E4][LEAF_PLY], searchBoards[SQUARE_E5][LEAF_PLY] };
-    int total = 0;
-    int size = 0;
-    for (int cell : centre) {
-        total += cell;
-        size += cell < 0 ? -cell : cell;
+    int seen = ColourSeen(SQUARE_D4) | ColourSeen(SQUARE_D5) | ColourSeen(SQUARE_E4) | ColourSeen(SQUARE_E5);
+    for (int s = 0; s < 64 && seen != BOTH_SEEN; s++) {
+        seen |= ColourSeen(s);
     }
-    if (total != size && total != -size) {
-        return SCORE_NONE;
-    }
-    total = 0;
-    size = 0;
-    for (int s = 0; s < 64; s++) {
-        const int cell = searchBoards[s][LEAF_PLY];
-        total += cell;
-        size += cell < 0 ? -cell : cell;
-    }
-    if (total == size) {
+    if (!(seen & WHITE_SEEN)) {
         return BLACK_WIPE_OUT_SCORE;
     }
-    if (total == -size) {
+    if (!(seen & BLACK_SEEN)) {
         return WHITE_WIPE_OUT_SCORE;
     }
     return SCORE_NONE;
