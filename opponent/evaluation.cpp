@@ -76,35 +76,58 @@ void AddEdgeRunBonus()
     LeafEntry() += EDGE_RUN_WEIGHT * e;
 }
 
+enum {
+    BLACK_SEEN = 1,
+    WHITE_SEEN = 2,
+    BOTH_SEEN = BLACK_SEEN | WHITE_SEEN,
+};
+
+static inline int ColourSeen(int square)
+{
+    const int cell = searchBoards[square][LEAF_PLY];
+    return cell > 0 ? BLACK_SEEN : cell < 0 ? WHITE_SEEN : 0;
+}
+
+// The value of a board 8 without one colour: BLACK_WIPE_OUT_SCORE without
+// white discs (an empty board too), WHITE_WIPE_OUT_SCORE without black ones,
+// SCORE_NONE once both colours are seen. The four centre squares never empty
+// in play, so they are looked at first and mostly settle it.
+static inline int WipeOutScore()
+{
+    int seen = ColourSeen(SQUARE_D4) | ColourSeen(SQUARE_D5) | ColourSeen(SQUARE_E4) | ColourSeen(SQUARE_E5);
+    for (int s = 0; s < 64 && seen != BOTH_SEEN; s++) {
+        seen |= ColourSeen(s);
+    }
+    if (!(seen & WHITE_SEEN)) {
+        return BLACK_WIPE_OUT_SCORE;
+    }
+    if (!(seen & BLACK_SEEN)) {
+        return WHITE_WIPE_OUT_SCORE;
+    }
+    return SCORE_NONE;
+}
+
 void EvaluateLeafBoard()
 {
-    LeafEntry() = SCORE_EVEN;
+    int32_t &entry = LeafEntry();
+    // A wipe-out value replaces every other term, so those are not formed.
+    const int wipeOut = WipeOutScore();
+    if (wipeOut != SCORE_NONE) {
+        entry = wipeOut;
+        return;
+    }
+    entry = SCORE_EVEN;
     if (discCount > LATE_MIDDLE_MAX_DISCS) {
         AddPatternScoreEndgame();
         AddEdgeRunBonus();
     } else if (discCount > MIDDLE_MAX_DISCS) {
         AddPatternScoreLateMiddle();
-        LeafEntry() += LATE_MIDDLE_CORNER_WEIGHT * CornerTerm();
+        entry += LATE_MIDDLE_CORNER_WEIGHT * CornerTerm();
     } else if (discCount <= OPENING_MAX_DISCS) {
         AddPatternScoreOpening();
     } else {
         AddPatternScoreMiddle();
-        LeafEntry() += MIDDLE_CORNER_WEIGHT * CornerTerm();
-    }
-
-    // Both wipe-outs in one pass: the sum equals the disc count only
-    // without white discs, its negation only without black ones.
-    int total = 0;
-    int size = 0;
-    for (int s = 0; s < 64; s++) {
-        const int cell = searchBoards[s][LEAF_PLY];
-        total += cell;
-        size += cell < 0 ? -cell : cell;
-    }
-    if (total == size) {
-        LeafEntry() = BLACK_WIPE_OUT_SCORE;
-    } else if (total == -size) {
-        LeafEntry() = WHITE_WIPE_OUT_SCORE;
+        entry += MIDDLE_CORNER_WEIGHT * CornerTerm();
     }
 }
 

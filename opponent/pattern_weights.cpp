@@ -3,6 +3,7 @@
 #include "pattern_weights.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "kit.h"
 #include "search_stack.h"
@@ -11,8 +12,9 @@
 EvaluationWeights evaluationWeights;
 int32_t rawWeightSums[EVALUATION_WEIGHT_COUNT];
 
-// Table, cell count, cells most significant first.
-const PatternLookup PATTERN_LOOKUPS[PATTERN_LOOKUP_COUNT] = {
+// Table, cell count, cells most significant first. The pattern sums are
+// unrolled from this table at compile time, hence constexpr.
+constexpr PatternLookup PATTERN_LOOKUPS[PATTERN_LOOKUP_COUNT] = {
     /*  1 */ { 0, 5, { SQUARE_H5, SQUARE_G4, SQUARE_F3, SQUARE_E2, SQUARE_D1 } },
     /*  2 */ { 0, 5, { SQUARE_E8, SQUARE_D7, SQUARE_C6, SQUARE_B5, SQUARE_A4 } },
     /*  3 */ { 0, 5, { SQUARE_E1, SQUARE_D2, SQUARE_C3, SQUARE_B4, SQUARE_A5 } },
@@ -67,32 +69,81 @@ enum {
     LEAF_PLY = 8,
 };
 
-// The cells as the digits of a balanced-ternary number.
-static inline int LookupValue(const PatternLookup &lookup)
+// The cells as the digits of a balanced-ternary number, read in a loop: the
+// form the tests hold the unrolled sums against.
+int PatternValue(int lookup)
 {
     int v = 0;
-    for (int i = 0; i < lookup.cellCount; i++) {
-        v = v * 3 + searchBoards[lookup.cells[i]][LEAF_PLY];
+    for (int i = 0; i < PATTERN_LOOKUPS[lookup].cellCount; i++) {
+        v = v * 3 + searchBoards[PATTERN_LOOKUPS[lookup].cells[i]][LEAF_PLY];
     }
     return v;
 }
 
-int PatternValue(int lookup)
+// Every cell a board index and every table holding as many cells as its
+// width, so that each index a sum forms lies inside its table.
+constexpr bool LookupsStayInTheirTables()
 {
-    return LookupValue(PATTERN_LOOKUPS[lookup]);
+    for (const PatternLookup &lookup : PATTERN_LOOKUPS) {
+        const int width = lookup.table < 3 ? 5 + lookup.table : 8;
+        if (lookup.table < 0 || lookup.table > 8 || lookup.cellCount != width) {
+            return false;
+        }
+        for (int i = 0; i < lookup.cellCount; i++) {
+            if (lookup.cells[i] < 0 || lookup.cells[i] > 63) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(LookupsStayInTheirTables(), "a pattern lookup leaves its table");
+
+// The sums are the search's hottest code, so each lookup is unrolled from
+// PATTERN_LOOKUPS: its cells, their powers of three and its table offset
+// become constants, and a cell is one load from board 8.
+constexpr int PowerOfThree(int n)
+{
+    return n == 0 ? 1 : 3 * PowerOfThree(n - 1);
+}
+
+template <int L, int I>
+constexpr int LOOKUP_CELL = PATTERN_LOOKUPS[L].cells[I];
+
+template <int L, int I>
+constexpr int LOOKUP_PLACE = PowerOfThree(PATTERN_LOOKUPS[L].cellCount - 1 - I);
+
+template <int L>
+constexpr int LOOKUP_TABLE_OFFSET = PATTERN_TABLE_SIZE * PATTERN_LOOKUPS[L].table;
+
+template <int L, int... I>
+static inline int UnrolledLookupValue(std::integer_sequence<int, I...>)
+{
+    return ((searchBoards[LOOKUP_CELL<L, I>][LEAF_PLY] * LOOKUP_PLACE<L, I>) + ...);
+}
+
+template <int L>
+static inline int32_t LookupWeight(const int32_t *weights)
+{
+    return weights[LOOKUP_TABLE_OFFSET<L> +
+                   UnrolledLookupValue<L>(std::make_integer_sequence<int, PATTERN_LOOKUPS[L].cellCount>())];
+}
+
+template <int... L>
+static inline int64_t LookupWeightTotal(const int32_t *weights, std::integer_sequence<int, L...>)
+{
+    return (int64_t(LookupWeight<L>(weights)) + ...);
 }
 
 // Each weight of a file within the field limits lies within
 // +-WEIGHT_MAGNITUDE_LIMIT, so the 42 of them need 34 bits: they are summed
 // in 64 bits (a sign-extending load and an add, as cheap as 32), which is
 // exact for every such file, and only the clamped total goes back to 32.
-static inline void AddPatternScore(int block)
+template <int BLOCK>
+static inline void AddPatternScore()
 {
-    const int32_t *weights = evaluationWeights + PHASE_BLOCK_SIZE * block + PATTERN_TABLE_CENTRE;
-    int64_t s = 0;
-    for (const PatternLookup &lookup : PATTERN_LOOKUPS) {
-        s += weights[PATTERN_TABLE_SIZE * lookup.table + LookupValue(lookup)];
-    }
+    const int32_t *weights = evaluationWeights + PHASE_BLOCK_SIZE * BLOCK + PATTERN_TABLE_CENTRE;
+    int64_t s = LookupWeightTotal(weights, std::make_integer_sequence<int, PATTERN_LOOKUP_COUNT>());
     if (s > PATTERN_CLAMP) {
         s = PATTERN_CLAMP;
     } else if (s < -PATTERN_CLAMP) {
@@ -103,22 +154,22 @@ static inline void AddPatternScore(int block)
 
 void AddPatternScoreOpening()
 {
-    AddPatternScore(OPENING_BLOCK);
+    AddPatternScore<OPENING_BLOCK>();
 }
 
 void AddPatternScoreMiddle()
 {
-    AddPatternScore(MIDDLE_BLOCK);
+    AddPatternScore<MIDDLE_BLOCK>();
 }
 
 void AddPatternScoreLateMiddle()
 {
-    AddPatternScore(LATE_MIDDLE_BLOCK);
+    AddPatternScore<LATE_MIDDLE_BLOCK>();
 }
 
 void AddPatternScoreEndgame()
 {
-    AddPatternScore(ENDGAME_BLOCK);
+    AddPatternScore<ENDGAME_BLOCK>();
 }
 
 // raw sum * 60 / (count + 10), with what lies beyond +-20 halved.

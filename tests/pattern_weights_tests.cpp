@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -206,6 +208,39 @@ TEST_F(EvaluationTest, OneLargeWeightAmongNegativesIsNotClampedAlone)
     SetReadWeights(0, weights);
     AddPatternScoreOpening();
     EXPECT_EQ(searchScores[0][8], 900);
+}
+
+// The sums are unrolled from PATTERN_LOOKUPS; on random boards, with every
+// entry of every block a different random weight, each must still read the
+// entries that the lookups' values name, whether the total is clamped or not.
+TEST_F(EvaluationTest, SumsReadTheEntriesOfTheLookupValuesOnRandomBoards)
+{
+    std::mt19937 random(2107);
+    for (int32_t &weight : evaluationWeights) weight = int32_t(random() % 301) - 150;
+    struct { void (*sum)(); int block; } sums[] = {
+        {AddPatternScoreOpening, 0}, {AddPatternScoreMiddle, 3},
+        {AddPatternScoreLateMiddle, 1}, {AddPatternScoreEndgame, 2},
+    };
+    int clamped = 0, unclamped = 0;
+    for (int board = 0; board < 300; board++) {
+        for (int square = 0; square < 64; square++) searchBoards[square][8] = int(random() % 3) - 1;
+        lastMoveX = int(random() % 8);
+        lastMoveY = int(random() % 8);
+        int32_t &entry = searchScores[lastMoveX * 8 + lastMoveY][8];
+        for (const auto &s : sums) {
+            long long expected = 0;
+            for (int i = 0; i < PATTERN_LOOKUP_COUNT; i++) expected += evaluationWeights[ReadIndex(s.block, i)];
+            (expected > 1000 || expected < -1000 ? clamped : unclamped)++;
+            expected = std::max(-1000LL, std::min(1000LL, expected));
+            entry = 2000;
+            s.sum();
+            ASSERT_EQ(entry, 2000 + expected) << "board " << board << " block " << s.block << "\n"
+                                               << SearchBoardPicture(8);
+            entry = 0;
+        }
+    }
+    EXPECT_GT(clamped, 0);
+    EXPECT_GT(unclamped, 100);
 }
 
 // Reads the text as a weight file.

@@ -1,6 +1,7 @@
 // The search's think time over fixed positions at every stage of the game:
-// 20 positions each at 12 to 56 discs from seeded random play, and positions
-// saved from games of the engine against itself. Prints per disc count the
+// 20 positions each at 12 to 56 discs (or at the one count of --only) from
+// seeded random play, and positions saved from games of the engine against
+// itself. Prints per disc count the
 // median and the largest time and the nodes per second. hyoka.dat is read
 // from the working directory.
 //
@@ -214,8 +215,12 @@ int main(int argc, char **argv)
         if (!f.ms.empty()) PrintFigures(name, f);
     };
 
-    for (int discs : DISC_COUNTS) {
-        if (!seeded || (only && discs != only)) continue;
+    // --only takes any count, not just the listed ones, so that every stage
+    // of the game can be compared.
+    std::vector<int> counts(std::begin(DISC_COUNTS), std::end(DISC_COUNTS));
+    if (only) counts.assign(1, only);
+    for (int discs : counts) {
+        if (!seeded) continue;
         run(std::to_string(discs) + " discs", RandomPositions(discs, POSITIONS_PER_COUNT, 1000u + discs));
     }
     if (!realFile.empty()) {
