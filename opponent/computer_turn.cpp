@@ -136,16 +136,21 @@ void AddRandomBonus()
     }
 }
 
-void ComputerTurn()
+void PrepareComputerTurn(Side side)
 {
     chosenMove = 0;
-    Side side = sideToMove;
     ResetCandidateScores();
     SeedLegalCandidates(side);
-    // Stays until the next redraw; the search advances it as it goes.
-    DrawFormattedText(440, 320, MakeColour(25, 55, 55), " AI思考中　0％　");
     CountDiscs();
     PrepareMoveList();
+}
+
+void ComputerTurn()
+{
+    Side side = sideToMove;
+    PrepareComputerTurn(side);
+    // Stays until the next redraw; the search advances it as it goes.
+    DrawFormattedText(440, 320, MakeColour(25, 55, 55), " AI思考中　0％　");
     if (discCount > BOOK_MAX_DISCS) {
         SearchRoot();
     } else if (LookUpOpeningBook() == 0) {

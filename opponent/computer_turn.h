@@ -26,6 +26,9 @@ extern MoveOrder moveOrder;
 extern const MoveOrder INITIAL_MOVE_ORDER;
 
 void ComputerTurn();
+// The turn's tables up to the choice of book or search: chosenMove cleared,
+// the candidates reset and seeded, discCount, emptyCount and moveOrder set.
+void PrepareComputerTurn(Side side);
 void ResetCandidateScores();
 void SeedLegalCandidates(Side side);
 void CountDiscs();

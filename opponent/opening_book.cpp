@@ -4,9 +4,9 @@
 #include "opening_book.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "computer_turn.h"
+#include "data_file_error.h"
 #include "kit.h"
 
 int bookSymmetry;
@@ -97,15 +97,6 @@ int LookUpOpeningBook()
     return 0;
 }
 
-// The message on the cleared screen, a key, and the end of the program.
-static void FailOnBookFile(const char *message)
-{
-    ClearScreen();
-    DrawFormattedText(20, 20, MakeColour(25, 255, 255), "%s", message);
-    WaitForKey();
-    exit(1);
-}
-
 // One integer from the book file: 1 read, 0 at the end of the file. Text
 // that is no integer would stop fscanf where it stands for ever.
 static int ReadBookNumber(FILE *file, const char *format, int32_t *value)
@@ -117,7 +108,7 @@ static int ReadBookNumber(FILE *file, const char *format, int32_t *value)
     }
     if (result != 1) {
         fclose(file);
-        FailOnBookFile(" Error 0002 : 'josekiconvert.dat' is invalid.");
+        ShowDataFileError(" Error 0002 : 'josekiconvert.dat' is invalid.");
     }
     *value = number;
     return 1;
@@ -127,7 +118,7 @@ void LoadOpeningBook()
 {
     FILE *file = fopen("josekiconvert.dat", "r");
     if (file == nullptr) {
-        FailOnBookFile(" Error 0001 : Can not open 'josekiconvert.dat'");
+        ShowDataFileError(" Error 0001 : Can not open 'josekiconvert.dat'");
     }
     for (int slot = 0; slot < BOOK_CAPACITY; slot++) {
         bookRecords[slot] = BookRecord();

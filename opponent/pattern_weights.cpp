@@ -2,10 +2,9 @@
 // read from hyoka.dat and the four pattern sums over board 8.
 #include "pattern_weights.h"
 
-#include <cstdlib>
 #include <utility>
 
-#include "kit.h"
+#include "data_file_error.h"
 #include "search_stack.h"
 #include "square_names.h"
 
@@ -228,23 +227,15 @@ int ReadEvaluationWeights(FILE *file)
     }
 }
 
-[[noreturn]] static void ShowWeightFileError(const char *text)
-{
-    ClearScreen();
-    DrawFormattedText(20, 20, MakeColour(25, 255, 255), "%s", text);
-    WaitForKey();
-    exit(1);
-}
-
 void LoadEvaluationWeights()
 {
     FILE *file = fopen("hyoka.dat", "r");
     if (file == NULL) {
-        ShowWeightFileError(" Error 0001 : Can not open 'hyoka.dat'");
+        ShowDataFileError(" Error 0001 : Can not open 'hyoka.dat'");
     }
     int valid = ReadEvaluationWeights(file);
     fclose(file);
     if (!valid) {
-        ShowWeightFileError(" Error 0002 : 'hyoka.dat'is invalid.");
+        ShowDataFileError(" Error 0002 : 'hyoka.dat'is invalid.");
     }
 }

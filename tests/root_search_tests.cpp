@@ -34,10 +34,7 @@ protected:
     {
         sideToMove = side;
         moveCounter = counter;
-        ResetCandidateScores();
-        SeedLegalCandidates(side);
-        CountDiscs();
-        PrepareMoveList();
+        PrepareComputerTurn(side);
     }
 
     static std::vector<std::string> Texts()

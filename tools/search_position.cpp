@@ -59,11 +59,7 @@ SearchResult SearchPosition(const WrittenPosition &position)
     sideToMove = position.side;
     moveCounter = position.moveCounter;
     moveOrder = INITIAL_MOVE_ORDER;
-    chosenMove = 0;
-    ResetCandidateScores();
-    SeedLegalCandidates(sideToMove);
-    CountDiscs();
-    PrepareMoveList();
+    PrepareComputerTurn(sideToMove);
 
     SearchResult result;
     auto start = std::chrono::steady_clock::now();
