@@ -33,7 +33,9 @@ std::string ReadAll(const std::string& path) {
 }
 
 MatchRun Referee(const std::string& options, const std::string& a, const std::string& b) {
-  const std::string dir = REFEREE_RUNS;
+  // A folder per test, since ctest runs them side by side.
+  const std::string dir = std::string(REFEREE_RUNS) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::system(("mkdir -p '" + dir + "'").c_str());
   const std::string command = "'" REFEREE "' " + options + " --save-games '" + dir + "/games.txt' '" + FAKE + " " +
                               a + "' '" + FAKE + " " + b + "' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
   std::remove((dir + "/games.txt").c_str());
