@@ -129,6 +129,44 @@ TEST(Referee, SummaryAndSavedGamesAgreeWithTheRules) {
   EXPECT_NE(parallel.out.find(Expected(40, wins, draws, losses)), std::string::npos) << parallel.out;
 }
 
+// The least of a position's eight images under the board's symmetries.
+std::pair<uint64_t, uint64_t> SymmetryClass(const bitboard::Position& p) {
+  std::pair<uint64_t, uint64_t> least{~0ULL, ~0ULL};
+  for (int t = 0; t < 8; ++t) {
+    uint64_t black = 0, white = 0;
+    for (int s = 0; s < 64; ++s) {
+      int r = s / 8, c = s % 8;
+      if (t & 1) std::swap(r, c);
+      if (t & 2) r = 7 - r;
+      if (t & 4) c = 7 - c;
+      black |= (bitboard::BlackDiscs(p) >> s & 1) << (r * 8 + c);
+      white |= (bitboard::WhiteDiscs(p) >> s & 1) << (r * 8 + c);
+    }
+    least = std::min(least, std::make_pair(black, white));
+  }
+  return least;
+}
+
+TEST(Referee, TheFixedOpeningsAreDistinctAndMeetEverySymmetryClassFirst) {
+  const MatchRun run = Referee("--games 200 --jobs 1", "first", "first");
+  ASSERT_EQ(run.saved.size(), 200u) << run.err;
+  std::set<std::pair<uint64_t, uint64_t>> positions, classes;
+  size_t classesInFirstRound = 0;
+  for (size_t g = 0; g < run.saved.size(); g += 2) {
+    const Replay r = ReplayLine(run.saved[g]);
+    ASSERT_TRUE(r.legal);
+    bitboard::Position p = bitboard::StartPosition();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(bitboard::Play(p, r.moves[i]));
+    positions.insert({bitboard::BlackDiscs(p), bitboard::WhiteDiscs(p)});
+    classes.insert(SymmetryClass(p));
+    if (g / 2 + 1 == 60) classesInFirstRound = classes.size();
+  }
+  EXPECT_EQ(positions.size(), 100u) << "no opening position repeats";
+  // 4 moves reach 60 positions that differ under the symmetries; each comes once before any comes again.
+  EXPECT_EQ(classesInFirstRound, 60u);
+  EXPECT_EQ(classes.size(), 60u);
+}
+
 TEST(Referee, AnEngineThatBreaksARuleOrFailsLosesEveryGame) {
   struct Case {
     const char* engineB;
