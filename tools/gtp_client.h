@@ -1,0 +1,39 @@
+// A GTP engine run as a child process: its command line goes through
+// /bin/sh in a folder of its own, commands go to its input, and each reply
+// is read back with a time limit so that a hung engine cannot stop a match.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+struct GtpReply {
+  enum Kind { OK, ERROR, FAILED } kind = FAILED;  // FAILED: died, hung or garbled
+  std::string text;                              // the reply without "= " / "? "
+};
+
+class GtpClient {
+ public:
+  GtpClient(std::string command, std::string dir);
+  ~GtpClient();
+  GtpClient(const GtpClient&) = delete;
+  GtpClient& operator=(const GtpClient&) = delete;
+
+  // Starts the engine if it is not running; false when it cannot start.
+  bool Start();
+  // Sends one command and waits up to `seconds` for its reply.
+  GtpReply Ask(const std::string& command, int seconds);
+  // Asks the engine to quit, then kills what is left of it.
+  void Stop();
+  bool Running() const { return pid_ > 0; }
+
+ private:
+  void Kill();
+
+  std::string command_;
+  std::string dir_;
+  pid_t pid_ = -1;
+  int toEngine_ = -1;
+  int fromEngine_ = -1;
+  std::string pending_;  // read but not yet handed out
+};
