@@ -44,7 +44,7 @@ struct Options {
   std::string games, out, fitted;
   int threads = 1;
   unsigned seed = 1;
-  std::vector<double> lambdas = {1, 3, 10, 30, 100, 300};
+  std::vector<double> lambdas = {10, 30, 100, 300, 1000, 3000};
 };
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
                  "[--lambdas a,b,...]\n");
     return 2;
   }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows while it runs
   const auto start = std::chrono::steady_clock::now();
   std::vector<GameRecord> games;
   std::string error;

@@ -1,4 +1,4 @@
-// Conjugate gradients on (X'X + lambda I) w = X'y, where each row of X holds
+// Preconditioned conjugate gradients on (X'X + lambda I) w = X'y, where each row of X holds
 // a 1 at each of its sample's 42 entries (twice for an entry read twice).
 #include "weight_fit.h"
 
@@ -49,23 +49,36 @@ int FitRidge(const SampleSet& s, const FitOptions& o, std::vector<double>& w) {
     std::fill(w.begin(), w.end(), 0.0);
     return 0;
   }
-  std::vector<double> r(BLOCK_ENTRIES), p(BLOCK_ENTRIES), ap(BLOCK_ENTRIES);
+  // Jacobi preconditioner: entries are read from a few times to millions of
+  // times, and scaling by how often (plus lambda) evens out the convergence.
+  std::vector<double> inverseDiagonal(BLOCK_ENTRIES, o.lambda);
+  e = s.entries.data();
+  for (size_t i = 0; i < s.Size(); ++i, e += PATTERN_LOOKUP_COUNT) {
+    if (!InUse(s, i, o.includeHeldOut)) continue;
+    for (int k = 0; k < PATTERN_LOOKUP_COUNT; ++k) inverseDiagonal[e[k]] += 1;
+  }
+  for (double& d : inverseDiagonal) d = d > 0 ? 1 / d : 1;
+  std::vector<double> r(BLOCK_ENTRIES), z(BLOCK_ENTRIES), p(BLOCK_ENTRIES), ap(BLOCK_ENTRIES);
   NormalProduct(s, o, w, ap);
-  for (int j = 0; j < BLOCK_ENTRIES; ++j) r[j] = b[j] - ap[j];
-  p = r;
-  double rr = Dot(r, r);
+  for (int j = 0; j < BLOCK_ENTRIES; ++j) {
+    r[j] = b[j] - ap[j];
+    z[j] = inverseDiagonal[j] * r[j];
+  }
+  p = z;
+  double rz = Dot(r, z);
   int iteration = 0;
-  while (iteration < o.maxIterations && std::sqrt(rr) > o.tolerance * bNorm) {
+  while (iteration < o.maxIterations && std::sqrt(Dot(r, r)) > o.tolerance * bNorm) {
     NormalProduct(s, o, p, ap);
-    const double alpha = rr / Dot(p, ap);
+    const double alpha = rz / Dot(p, ap);
     for (int j = 0; j < BLOCK_ENTRIES; ++j) {
       w[j] += alpha * p[j];
       r[j] -= alpha * ap[j];
+      z[j] = inverseDiagonal[j] * r[j];
     }
-    const double next = Dot(r, r);
-    const double beta = next / rr;
-    rr = next;
-    for (int j = 0; j < BLOCK_ENTRIES; ++j) p[j] = r[j] + beta * p[j];
+    const double next = Dot(r, z);
+    const double beta = next / rz;
+    rz = next;
+    for (int j = 0; j < BLOCK_ENTRIES; ++j) p[j] = z[j] + beta * p[j];
     ++iteration;
   }
   return iteration;

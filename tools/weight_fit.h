@@ -23,7 +23,7 @@ struct SampleSet {
 struct FitOptions {
   double lambda = 10;
   int maxIterations = 400;
-  double tolerance = 1e-5;  // on the residual, relative to the right-hand side
+  double tolerance = 1e-4;  // on the residual, relative to the right-hand side
   bool includeHeldOut = false;
 };
 
