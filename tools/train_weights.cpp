@@ -138,8 +138,9 @@ int main(int argc, char** argv) {
     const auto fitStart = std::chrono::steady_clock::now();
     const int block = PHASE_BLOCKS[phase];
     const SampleSet samples = BuildSamples(positions, heldGames, phase);
-    std::printf("block %d (%d-%d discs): %zu samples\n", block, PHASE_RANGES[phase].from, PHASE_RANGES[phase].to,
-                samples.Size());
+    std::printf("block %d (%d-%d discs): %zu samples, rms error %.2f discs held out without pattern weights\n", block,
+                PHASE_RANGES[phase].from, PHASE_RANGES[phase].to, samples.Size(),
+                RootMeanSquaredError(samples, std::vector<int>(BLOCK_ENTRIES, 0), true) / DISC_DIFFERENCE_WEIGHT);
     // Largest lambda first, each fit starting from the last one.
     std::vector<double> lambdas = o.lambdas;
     std::sort(lambdas.rbegin(), lambdas.rend());
