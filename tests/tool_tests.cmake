@@ -22,3 +22,18 @@ target_compile_definitions(gtp_engine_tests PRIVATE GTP_ENGINE="$<TARGET_FILE:gt
     GTP_ENGINE_RUNS="${CMAKE_CURRENT_BINARY_DIR}/gtp_engine_runs")
 add_dependencies(gtp_engine_tests gtp_engine)
 gtest_discover_tests(gtp_engine_tests DISCOVERY_MODE PRE_TEST)
+
+add_executable(exact_solver_tests ${CMAKE_CURRENT_SOURCE_DIR}/exact_solver_tests.cpp)
+target_link_libraries(exact_solver_tests PRIVATE exact_solver GTest::gtest_main)
+gtest_discover_tests(exact_solver_tests DISCOVERY_MODE PRE_TEST)
+
+# The weight trainer run whole on a few games, its output read by the game's loader.
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/trainer_runs)
+add_executable(weight_training_tests ${CMAKE_CURRENT_SOURCE_DIR}/weight_training_tests.cpp)
+target_link_libraries(weight_training_tests PRIVATE weight_training GTest::gtest_main)
+target_compile_definitions(weight_training_tests PRIVATE
+    TRAIN_WEIGHTS="$<TARGET_FILE:train_weights>"
+    TRAINER_RUNS="${CMAKE_CURRENT_BINARY_DIR}/trainer_runs"
+    TRAINING_GAMES="${CMAKE_CURRENT_SOURCE_DIR}/data/training/sample_games.txt")
+add_dependencies(weight_training_tests train_weights)
+gtest_discover_tests(weight_training_tests DISCOVERY_MODE PRE_TEST)

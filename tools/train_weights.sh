@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Remakes data/hyoka.dat from the committed games: builds the trainer, labels
+# every position with the exact solver, fits the four blocks and writes the
+# weights. Deterministic: the same games and seed give the same file.
+#
+#   tools/train_weights.sh [GAMES [OUT]]   (defaults: tools/training_games.txt, data/hyoka.dat)
+# TRAIN_THREADS sets the solver's threads (default 6).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+games="${1:-$root/tools/training_games.txt}"
+out="${2:-$root/data/hyoka.dat}"
+BUILD_TARGETS=train_weights "$root/scripts/build.sh" "$root/build"
+mkdir -p "$(dirname "$out")"
+"$root/build/train_weights" --games "$games" --out "$out" --threads "${TRAIN_THREADS:-6}" --seed 1
