@@ -1,0 +1,165 @@
+// The book's lines of play carried on by the computer's own search (the
+// weights of hyoka.dat in the working directory), written for make_joseki:
+// first every hand-written line shorter than LENGTH is played on by the
+// search for both sides up to LENGTH moves; then, at every position of the
+// lines up to DEPTH moves, each legal move that no line plays there is
+// answered by the search, written "moves ?deviation reply" so that the
+// book answers it but never plays it.
+//   book_analysis LENGTH DEPTH OUTPUT SOURCE...
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "joseki_lines.h"
+#include "othello_bitboard.h"
+#include "search_position.h"
+
+namespace {
+
+bool ReadLines(const char* path, std::vector<joseki::SourceLine>& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << path << ": cannot be read\n";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!joseki::ParseSource(text.str(), lines, error)) {
+    std::cerr << path << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+bitboard::Position PositionAfter(const std::vector<int>& moves) {
+  bitboard::Position position = bitboard::StartPosition();
+  for (int square : moves) {
+    if (bitboard::LegalMoves(position.own, position.opp) == 0) bitboard::Pass(position);
+    bitboard::Play(position, square);
+  }
+  return position;
+}
+
+WrittenPosition Written(const bitboard::Position& position, int moves) {
+  WrittenPosition written;
+  const uint64_t black = bitboard::BlackDiscs(position), white = bitboard::WhiteDiscs(position);
+  for (int s = 0; s < 64; s++) written.cells += (black >> s & 1) ? 'X' : (white >> s & 1) ? 'O' : '-';
+  written.side = position.blackToMove ? 0 : 1;
+  written.moveCounter = moves + 1;
+  return written;
+}
+
+// The search's choice in the position after the moves; -1 when there is none.
+int SearchedMove(const std::vector<int>& moves) {
+  const bitboard::Position position = PositionAfter(moves);
+  if (bitboard::LegalMoves(position.own, position.opp) == 0) return -1;
+  return bitboard::ParseSquare(SearchPosition(Written(position, int(moves.size()))).chosen);
+}
+
+// Names the weights the search used: hyoka.dat's size and FNV-1a hash.
+std::string WeightsIdentity() {
+  std::ifstream in("hyoka.dat", std::ios::binary);
+  uint32_t hash = 2166136261u;
+  size_t size = 0;
+  for (char c; in.get(c); size++) hash = (hash ^ uint8_t(c)) * 16777619u;
+  std::ostringstream text;
+  text << size << " bytes, FNV-1a " << std::hex << hash;
+  return text.str();
+}
+
+std::string Moves(const std::vector<int>& moves) {
+  std::string text;
+  for (size_t k = 0; k < moves.size(); k++) text += (k % 4 == 0 && k ? " " : "") + bitboard::SquareName(moves[k]);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::cerr << "usage: book_analysis LENGTH DEPTH OUTPUT SOURCE...\n";
+    return 2;
+  }
+  const int length = std::min(std::atoi(argv[1]), joseki::MAX_HISTORY + 1);
+  const int depth = std::atoi(argv[2]);
+  std::vector<joseki::SourceLine> lines;
+  for (int i = 4; i < argc; i++) {
+    if (!ReadLines(argv[i], lines)) return 1;
+  }
+  std::vector<joseki::Entry> entries;
+  std::string error;
+  if (!joseki::ExpandLines(lines, entries, error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  PrepareSearchTool();
+  std::ofstream out(argv[3], std::ios::binary);
+  out << "# Made by book_analysis " << length << " " << depth << " from the hand-written lines, with the\n"
+      << "# computer's own search and the weights of data/hyoka.dat; make it again whenever either changes.\n"
+      << "# hyoka.dat: " << WeightsIdentity() << "\n";
+
+  // The lines played on, each line's moves as make_joseki turns them.
+  out << "\n# The hand-written lines played on by the search for both sides.\n";
+  int searched = 0;
+  std::set<std::vector<int>> extended;
+  for (const joseki::SourceLine& line : lines) {
+    if (line.moves.back().answerOnly || int(line.moves.size()) >= length) continue;
+    std::vector<int> moves;
+    for (const joseki::SourceMove& move : line.moves) {
+      moves.push_back(joseki::NormalisedSquare(line.moves.front().square, move.square));
+    }
+    const size_t written = moves.size();
+    while (int(moves.size()) < length) {
+      const int square = SearchedMove(moves);
+      searched++;
+      if (square < 0) break;
+      moves.push_back(square);
+    }
+    if (moves.size() == written || !extended.insert(moves).second) continue;
+    std::string marked;
+    for (size_t k = 0; k < moves.size(); k++) {
+      marked += (k % 4 == 0 && k ? " " : "") + std::string(line.moves.size() > k && line.moves[k].answerOnly ? "?" : "") +
+                bitboard::SquareName(moves[k]);
+    }
+    out << marked << "   # " << line.name << ", played on\n";
+    joseki::SourceLine played;
+    for (size_t k = 0; k < moves.size(); k++) {
+      played.moves.push_back({moves[k], line.moves.size() > k && line.moves[k].answerOnly});
+    }
+    lines.push_back(played);
+  }
+  entries.clear();
+  if (!joseki::ExpandLines(lines, entries, error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  std::map<std::vector<int>, std::set<int>> replies;
+  for (const joseki::Entry& entry : entries) replies[entry.history].insert(entry.reply);
+
+  out << "\n# The answers to the moves that leave the lines, up to " << depth << " moves deep.\n";
+  std::set<std::vector<int>> visited;
+  for (const joseki::Entry& entry : entries) {
+    const std::vector<int>& history = entry.history;
+    if (int(history.size()) > depth || !visited.insert(history).second) continue;
+    const bitboard::Position position = PositionAfter(history);
+    const uint64_t legal = bitboard::LegalMoves(position.own, position.opp);
+    for (int square = 0; square < 64; square++) {
+      if (!(legal >> square & 1) || replies[history].count(square)) continue;
+      std::vector<int> deviated = history;
+      deviated.push_back(square);
+      if (replies.count(deviated) || deviated.size() >= size_t(joseki::MAX_HISTORY) + 1) continue;
+      const int reply = SearchedMove(deviated);
+      searched++;
+      if (reply < 0) continue;   // a pass: nothing to answer with
+      out << Moves(history) << " ?" << bitboard::SquareName(square) << " " << bitboard::SquareName(reply) << "\n";
+    }
+  }
+  out.close();
+  std::cerr << searched << " positions searched\n";
+  return out ? 0 : 1;
+}
