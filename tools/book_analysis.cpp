@@ -8,6 +8,7 @@
 //   book_analysis LENGTH DEPTH OUTPUT SOURCE...
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -19,6 +20,11 @@
 #include "search_position.h"
 
 namespace {
+
+// The candidate scores: 3000 for a legal square plus the search's value of
+// it, from the mover's side; the other side's view of a value v is 4000 - v.
+const int LEGAL_SCORE = 3000;
+const int SCORE_SPAN = 4000;
 
 bool ReadLines(const char* path, std::vector<joseki::SourceLine>& lines) {
   std::ifstream in(path, std::ios::binary);
@@ -59,6 +65,17 @@ int SearchedMove(const std::vector<int>& moves) {
   const bitboard::Position position = PositionAfter(moves);
   if (bitboard::LegalMoves(position.own, position.opp) == 0) return -1;
   return bitboard::ParseSquare(SearchPosition(Written(position, int(moves.size()))).chosen);
+}
+
+// The value of the move for the side that plays it: the other side's best
+// reply valued by the search, seen from the mover's side.
+int ValueOfMove(const std::vector<int>& moves, int square) {
+  std::vector<int> played = moves;
+  played.push_back(square);
+  const bitboard::Position after = PositionAfter(played);
+  if (bitboard::LegalMoves(after.own, after.opp) == 0) return -1;   // a pass: not valued
+  const SearchResult answer = SearchPosition(Written(after, int(played.size())));
+  return SCORE_SPAN - (*std::max_element(std::begin(answer.scores), std::end(answer.scores)) - LEGAL_SCORE);
 }
 
 // Names the weights the search used: hyoka.dat's size and FNV-1a hash.
@@ -103,9 +120,23 @@ int main(int argc, char** argv) {
       << "# computer's own search and the weights of data/hyoka.dat; make it again whenever either changes.\n"
       << "# hyoka.dat: " << WeightsIdentity() << "\n";
 
+  // Where the search differs from a hand-written line, for whoever keeps the
+  // lines to judge: both moves valued alike, by the search of the position
+  // after each (2000 even, 10 a disc, from the side that played it).
+  out << "\n# Positions of the hand-written lines where the search prefers another move.\n";
+  int searched = 0;
+  for (const joseki::Entry& entry : entries) {
+    const int chosen = SearchedMove(entry.history);
+    searched++;
+    if (chosen < 0 || chosen == entry.reply) continue;
+    out << "#   after " << Moves(entry.history) << ": " << bitboard::SquareName(entry.reply) << " "
+        << ValueOfMove(entry.history, entry.reply) << ", the search's " << bitboard::SquareName(chosen) << " "
+        << ValueOfMove(entry.history, chosen) << "\n";
+    searched += 2;
+  }
+
   // The lines played on, each line's moves as make_joseki turns them.
   out << "\n# The hand-written lines played on by the search for both sides.\n";
-  int searched = 0;
   std::set<std::vector<int>> extended;
   for (const joseki::SourceLine& line : lines) {
     if (line.moves.back().answerOnly || int(line.moves.size()) >= length) continue;

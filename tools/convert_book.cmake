@@ -29,3 +29,5 @@ if(NOT log STREQUAL success)
   message(FATAL_ERROR "Bookmill rejected lines of ${SOURCE}: see ${WORK_DIR}/ErrorLog.txt")
 endif()
 configure_file(${WORK_DIR}/josekiconvert.dat ${OUTPUT} COPYONLY)
+# An unchanged book keeps its old time; the build must see it as made now.
+file(TOUCH ${OUTPUT})
