@@ -89,9 +89,28 @@ std::string WeightsIdentity() {
   return text.str();
 }
 
+// The moves that the lines only answer, each with the moves before it.
+std::set<std::vector<int>> answerOnlyMoves;
+
+void NoteAnswerOnlyMoves(const std::vector<joseki::SourceLine>& lines) {
+  for (const joseki::SourceLine& line : lines) {
+    std::vector<int> moves;
+    for (const joseki::SourceMove& move : line.moves) {
+      moves.push_back(joseki::NormalisedSquare(line.moves.front().square, move.square));
+      if (move.answerOnly) answerOnlyMoves.insert(moves);
+    }
+  }
+}
+
+// The moves as a source line, "?" kept before the moves the lines only answer.
 std::string Moves(const std::vector<int>& moves) {
   std::string text;
-  for (size_t k = 0; k < moves.size(); k++) text += (k % 4 == 0 && k ? " " : "") + bitboard::SquareName(moves[k]);
+  std::vector<int> prefix;
+  for (size_t k = 0; k < moves.size(); k++) {
+    prefix.push_back(moves[k]);
+    text += (k % 4 == 0 && k ? " " : "") + std::string(answerOnlyMoves.count(prefix) ? "?" : "") +
+            bitboard::SquareName(moves[k]);
+  }
   return text;
 }
 
@@ -114,6 +133,7 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n";
     return 1;
   }
+  NoteAnswerOnlyMoves(lines);
   PrepareSearchTool();
   std::ofstream out(argv[3], std::ios::binary);
   out << "# Made by book_analysis " << length << " " << depth << " from the hand-written lines, with the\n"
@@ -152,12 +172,7 @@ int main(int argc, char** argv) {
       moves.push_back(square);
     }
     if (moves.size() == written || !extended.insert(moves).second) continue;
-    std::string marked;
-    for (size_t k = 0; k < moves.size(); k++) {
-      marked += (k % 4 == 0 && k ? " " : "") + std::string(line.moves.size() > k && line.moves[k].answerOnly ? "?" : "") +
-                bitboard::SquareName(moves[k]);
-    }
-    out << marked << "   # " << line.name << ", played on\n";
+    out << Moves(moves) << "   # " << line.name << ", played on\n";
     joseki::SourceLine played;
     for (size_t k = 0; k < moves.size(); k++) {
       played.moves.push_back({moves[k], line.moves.size() > k && line.moves[k].answerOnly});
