@@ -137,7 +137,7 @@ protected:
 TEST_F(ShippedBook, EveryLinePlaysLegallyToALegalReplyAndIsRecordedAsWritten)
 {
     const std::vector<JosekiLine> lines = ShippedLines();
-    ASSERT_GT(lines.size(), 30u);
+    ASSERT_GT(lines.size(), 300u);
     std::set<std::string> seen;
     for (const JosekiLine &line : lines) {
         EXPECT_TRUE(seen.insert(line.text).second) << "line " << line.number << " repeats " << line.text;
@@ -260,7 +260,7 @@ TEST(ShippedBookGame, TheComputerFollowsTheShippedBookAsBlackAndAsWhite)
             EXPECT_EQ(it->second.count(after[booked / 4] % 100), 1u) << "move " << booked + 1;
             booked++;
         }
-        EXPECT_GE(booked, 5u) << "both sides played two book moves or more";
+        EXPECT_GE(booked, 13u) << "both sides played six book moves or more";
     }
 }
 
