@@ -4,7 +4,8 @@
 // search for both sides up to LENGTH moves; then, at every position of the
 // lines up to DEPTH moves, each legal move that no line plays there is
 // answered by the search, written "moves ?deviation reply" so that the
-// book answers it but never plays it.
+// book answers it but never plays it. Comments list where the search
+// prefers another move than a hand-written line, with both moves' values.
 //   book_analysis LENGTH DEPTH OUTPUT SOURCE...
 #include <algorithm>
 #include <cstdlib>
@@ -25,22 +26,6 @@ namespace {
 // it, from the mover's side; the other side's view of a value v is 4000 - v.
 const int LEGAL_SCORE = 3000;
 const int SCORE_SPAN = 4000;
-
-bool ReadLines(const char* path, std::vector<joseki::SourceLine>& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << path << ": cannot be read\n";
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string error;
-  if (!joseki::ParseSource(text.str(), lines, error)) {
-    std::cerr << path << ": " << error << "\n";
-    return false;
-  }
-  return true;
-}
 
 bitboard::Position PositionAfter(const std::vector<int>& moves) {
   bitboard::Position position = bitboard::StartPosition();
@@ -124,11 +109,14 @@ int main(int argc, char** argv) {
   const int length = std::min(std::atoi(argv[1]), joseki::MAX_HISTORY + 1);
   const int depth = std::atoi(argv[2]);
   std::vector<joseki::SourceLine> lines;
+  std::string error;
   for (int i = 4; i < argc; i++) {
-    if (!ReadLines(argv[i], lines)) return 1;
+    if (!joseki::ReadSourceFile(argv[i], lines, error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
   }
   std::vector<joseki::Entry> entries;
-  std::string error;
   if (!joseki::ExpandLines(lines, entries, error)) {
     std::cerr << error << "\n";
     return 1;

@@ -1,6 +1,7 @@
 // Source lines of the opening book into joseki.txt entries.
 #include "joseki_lines.h"
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -62,6 +63,21 @@ bool ParseSource(const std::string& text, std::vector<SourceLine>& lines, std::s
       return false;
     }
     if (!line.moves.empty()) lines.push_back(line);
+  }
+  return true;
+}
+
+bool ReadSourceFile(const std::string& path, std::vector<SourceLine>& lines, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!ParseSource(text.str(), lines, error)) {
+    error = path + ": " + error;
+    return false;
   }
   return true;
 }

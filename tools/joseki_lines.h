@@ -34,6 +34,8 @@ constexpr int MAX_HISTORY = 24;
 // "#" to the end of the line a comment (a line's name). False with a
 // message on text that is not that.
 bool ParseSource(const std::string& text, std::vector<SourceLine>& lines, std::string& error);
+// The same for a file, its lines added behind those already read.
+bool ReadSourceFile(const std::string& path, std::vector<SourceLine>& lines, std::string& error);
 
 // The lines' entries in the order first met, each (history, reply) once:
 // every position of a line up to MAX_HISTORY moves whose next move is not

@@ -1,10 +1,9 @@
 // Writes joseki.txt, the hand-written form of the opening book, from source
-// files of lines of play (tools/joseki_lines.txt and the lines that the
-// book's deviation analysis added). Every move is checked against the rules.
+// files of lines of play (tools/joseki_lines.txt, and tools/joseki_analysis.txt
+// that book_analysis makes from it). Every move is checked against the rules.
 //   make_joseki OUTPUT SOURCE...
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "joseki_lines.h"
 
@@ -14,24 +13,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<joseki::SourceLine> lines;
+  std::string error;
   for (int i = 2; i < argc; i++) {
-    std::ifstream in(argv[i], std::ios::binary);
-    if (!in) {
-      std::cerr << argv[i] << ": cannot be read\n";
+    if (!joseki::ReadSourceFile(argv[i], lines, error)) {
+      std::cerr << error << "\n";
       return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::vector<joseki::SourceLine> fileLines;
-    std::string error;
-    if (!joseki::ParseSource(text.str(), fileLines, error)) {
-      std::cerr << argv[i] << ": " << error << "\n";
-      return 1;
-    }
-    lines.insert(lines.end(), fileLines.begin(), fileLines.end());
   }
   std::vector<joseki::Entry> entries;
-  std::string error;
   if (!joseki::ExpandLines(lines, entries, error)) {
     std::cerr << error << "\n";
     return 1;
