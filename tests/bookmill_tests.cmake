@@ -37,3 +37,16 @@ add_game_test(bookmill_game_tests SOURCES opponent_test_support.cpp program_run_
                 BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>"
                 BOOKMILL_RUNS="${BOOKMILL_RUNS}"
     DEPENDS TorvaneScripted BookmillScripted assets)
+
+# The shipped book: its lines through the game's rules and lookup, Bookmill's
+# conversion of it, the run folder's copy, and the game that follows it.
+add_game_test(shipped_book_tests SOURCES opponent_test_support.cpp program_run_support.cpp shipped_book_tests.cpp
+    DEFINITIONS TORVANE_SCRIPTED="$<TARGET_FILE:TorvaneScripted>"
+                BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>"
+                BOOKMILL_RUNS="${BOOKMILL_RUNS}"
+                BOOKMILL_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/bookmill"
+                JOSEKI_TXT="${PROJECT_SOURCE_DIR}/data/joseki.txt"
+                HYOKA_DAT="${PROJECT_SOURCE_DIR}/data/hyoka.dat"
+                MAKE_JOSEKI="$<TARGET_FILE:make_joseki>"
+                JOSEKI_SOURCES="${PROJECT_SOURCE_DIR}/tools/joseki_lines.txt ${PROJECT_SOURCE_DIR}/tools/joseki_analysis.txt"
+    DEPENDS TorvaneScripted BookmillScripted make_joseki assets)

@@ -37,3 +37,8 @@ target_compile_definitions(weight_training_tests PRIVATE
     TRAINING_GAMES="${CMAKE_CURRENT_SOURCE_DIR}/data/training/sample_games.txt")
 add_dependencies(weight_training_tests train_weights)
 gtest_discover_tests(weight_training_tests DISCOVERY_MODE PRE_TEST)
+
+# The opening book's source lines into joseki.txt entries.
+add_executable(joseki_lines_tests ${CMAKE_CURRENT_SOURCE_DIR}/joseki_lines_tests.cpp)
+target_link_libraries(joseki_lines_tests PRIVATE joseki_lines GTest::gtest_main)
+gtest_discover_tests(joseki_lines_tests DISCOVERY_MODE PRE_TEST)
