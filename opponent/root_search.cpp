@@ -26,6 +26,7 @@ static void CopyRootBoardToPly1()
     for (int s = 0; s < 64; s++) {
         searchBoards[s][1] = searchBoards[s][0];
     }
+    boardHashes[1] = boardHashes[0];
 }
 
 static bool RootHasLegalMove()

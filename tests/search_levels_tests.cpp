@@ -9,7 +9,9 @@
 #include "computer_turn.h"
 #include "game_state.h"
 #include "game_test_support.h"
+#include "end_game_store.h"
 #include "kit.h"
+#include "last_empties.h"
 #include "pattern_weights.h"
 #include "search_board_support.h"
 #include "search_levels.h"
@@ -64,10 +66,14 @@ const char *const BLACK_MUST_PASS =
     "xxxxxxxx"
     "xxxxxxxx";
 
+// The levels' own procedure, one at a time: without the store and the
+// solver of the last empty squares, which would value the boards at once.
 class SearchLevelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        endGameStoreOn = false;
+        lastEmptiesSolverOn = false;
         KitScriptReset();
         InitialiseLibrary();
         std::memset(searchBoards, 0, sizeof searchBoards);
@@ -94,6 +100,12 @@ protected:
         PrepareMoveList();
         PrepareSearchLevels();
         discCount = discs;
+    }
+
+    void TearDown() override
+    {
+        endGameStoreOn = true;
+        lastEmptiesSolverOn = true;
     }
 
     static int LastMove() { return lastMoveX * 8 + lastMoveY; }
