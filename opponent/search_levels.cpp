@@ -449,6 +449,7 @@ void PrepareSearchLevels()
         }
     }
     // Each search stores its own values; the boards in place get their hashes.
+    boardHashesKept = discCount >= END_GAME_DISC_COUNT;
     StartEndGameStore();
     for (int ply = 0; ply < SEARCH_PLY_COUNT; ply++) HashBoardAtPly(ply);
     // Until a level hands its list down, every ply may have each of them empty.

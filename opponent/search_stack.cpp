@@ -10,6 +10,7 @@ ScoreStack searchScores;
 int lastMoveX;
 int lastMoveY;
 uint32_t boardHashes[SEARCH_PLY_COUNT];
+bool boardHashesKept;
 
 // One key per square and colour, black first, from a fixed xorshift
 // sequence: any well-spread keys do, the store compares whole boards.
@@ -227,7 +228,8 @@ static int changedCellCount[SEARCH_PLY_COUNT];
 
 // Lines from one square share no cell and a count never reads the square
 // itself, so each line is flipped as soon as it is counted.
-void MakeMoveAtPly(int x, int y, int ply)
+template <bool HASHED>
+static inline void MakeMove(int x, int y, int ply)
 {
     const int square = x * 8 + y;
     int32_t *from = &searchBoards[square][ply];
@@ -243,7 +245,7 @@ void MakeMoveAtPly(int x, int y, int ply)
             int32_t *cell = from;
             if (*cell != colour) {
                 changed[count++] = 0;
-                hash ^= SQUARE_KEYS.colour[KeyIndexOf(colour)][square];
+                if (HASHED) hash ^= SQUARE_KEYS.colour[KeyIndexOf(colour)][square];
             }
             *cell = colour;
             int flipped = square;
@@ -251,8 +253,10 @@ void MakeMoveAtPly(int x, int y, int ply)
                 cell += step;
                 *cell = colour;
                 changed[count++] = (int)(cell - from);
-                flipped += rays.squareStep[i];
-                hash ^= SQUARE_KEYS.flip[flipped];
+                if (HASHED) {
+                    flipped += rays.squareStep[i];
+                    hash ^= SQUARE_KEYS.flip[flipped];
+                }
             }
         }
     }
@@ -260,7 +264,16 @@ void MakeMoveAtPly(int x, int y, int ply)
         changed[i] += square * SEARCH_PLY_COUNT;
     }
     changedCellCount[ply] = count;
-    boardHashes[ply] = hash;
+    if (HASHED) boardHashes[ply] = hash;
+}
+
+void MakeMoveAtPly(int x, int y, int ply)
+{
+    if (boardHashesKept) {
+        MakeMove<true>(x, y, ply);
+    } else {
+        MakeMove<false>(x, y, ply);
+    }
 }
 
 void UndoMoveAtPly(int ply)

@@ -25,6 +25,8 @@ extern int lastMoveY;
 // whole board copies its hash. Different boards may share a hash: the
 // store compares whole boards.
 extern uint32_t boardHashes[SEARCH_PLY_COUNT];
+// Whether MakeMoveAtPly keeps them: only the end-game search reads them.
+extern bool boardHashesKept;
 // From the 64 cells: once per search, for board 0.
 void HashBoardAtPly(int ply);
 
