@@ -5,7 +5,7 @@
 #include <cstdint>
 
 enum {
-    STORE_ENTRY_BITS = 21,
+    STORE_ENTRY_BITS = 18,
     STORE_ENTRY_COUNT = 1 << STORE_ENTRY_BITS,   // 32 bytes each: 64 MB
     STORE_MIN_EMPTIES = 5,   // boards with fewer empty squares are solved faster than looked up
 };

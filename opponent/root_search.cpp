@@ -82,6 +82,7 @@ void SearchRoot()
         CopyRootBoardToPly1();
         searchNodeCount++;
         MakeMoveAtPly(x, y, 1);
+        if (discCount >= END_GAME_DISC_COUNT) HashMoveAtPly(x, y, 1);
         lastMoveX = x;
         lastMoveY = y;
         SearchLevel1(k);

@@ -122,7 +122,8 @@ constexpr LevelRow LEVELS[] = {
 };
 
 enum {
-    ROW_LEAF = 6,   // SearchLevel7Leaf
+    ROW_LEAF = 6,             // SearchLevel7Leaf
+    END_GAME_FIRST_PLY = 7,   // the board of SearchLevel7, the first end-game level
 };
 
 // The turn's empty squares, the only ones any board of the search can have
@@ -144,7 +145,7 @@ bool holdsSiblingMove[SEARCH_PLY_COUNT];
 bool enteredByPass;
 
 // Board ply + 1 made a copy of board ply.
-void CopyBoardDown(int ply)
+inline void CopyBoardDown(int ply)
 {
     searchNodeCount++;
     if (holdsSiblingMove[ply + 1]) {
@@ -280,6 +281,10 @@ bool TryMove(int i, int square, int &best)
     HandDownEmptySquares<ROW>(i);
     CopyBoardDown(ply);
     MakeMoveAtPly(x, y, ply + 1);
+    if constexpr (row.below == CALL_NEXT_LEVEL || row.below == CALL_LEAF_OR_END_GAME) {
+        // The end-game levels look their boards up by hash; the normal search needs none.
+        if (ply >= END_GAME_FIRST_PLY || discCount >= END_GAME_DISC_COUNT) HashMoveAtPly(x, y, ply + 1);
+    }
     holdsSiblingMove[ply + 1] = true;
     lastMoveX = x;
     lastMoveY = y;
@@ -449,7 +454,6 @@ void PrepareSearchLevels()
         }
     }
     // Each search stores its own values; the boards in place get their hashes.
-    boardHashesKept = discCount >= END_GAME_DISC_COUNT;
     StartEndGameStore();
     for (int ply = 0; ply < SEARCH_PLY_COUNT; ply++) HashBoardAtPly(ply);
     // Until a level hands its list down, every ply may have each of them empty.

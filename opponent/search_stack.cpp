@@ -10,7 +10,6 @@ ScoreStack searchScores;
 int lastMoveX;
 int lastMoveY;
 uint32_t boardHashes[SEARCH_PLY_COUNT];
-bool boardHashesKept;
 
 // One key per square and colour, black first, from a fixed xorshift
 // sequence: any well-spread keys do, the store compares whole boards.
@@ -92,7 +91,6 @@ static inline const RegionDirections &RegionOf(int x, int y)
 struct SquareRays {
     int count;
     int step[8];
-    int squareStep[8];   // the same step between square indices
     int length[8];
 };
 
@@ -108,8 +106,7 @@ static SquareRays RaysOf(int x, int y, const int *directions, int count)
     for (int i = 0; i < count; i++) {
         const int dx = DIRECTION_DX[directions[i]];
         const int dy = DIRECTION_DY[directions[i]];
-        rays.squareStep[i] = dx * 8 + dy;
-        rays.step[i] = rays.squareStep[i] * SEARCH_PLY_COUNT;
+        rays.step[i] = (dx * 8 + dy) * SEARCH_PLY_COUNT;
         int length = 0;
         for (int cx = x + dx, cy = y + dy; (unsigned)cx <= 7u && (unsigned)cy <= 7u; cx += dx, cy += dy) {
             length++;
@@ -228,8 +225,7 @@ static int changedCellCount[SEARCH_PLY_COUNT];
 
 // Lines from one square share no cell and a count never reads the square
 // itself, so each line is flipped as soon as it is counted.
-template <bool HASHED>
-static inline void MakeMove(int x, int y, int ply)
+void MakeMoveAtPly(int x, int y, int ply)
 {
     const int square = x * 8 + y;
     int32_t *from = &searchBoards[square][ply];
@@ -237,26 +233,17 @@ static inline void MakeMove(int x, int y, int ply)
     const SquareRays &rays = STACK_RAYS.move[square];
     int *changed = changedCells[ply];
     int count = 0;
-    uint32_t hash = boardHashes[ply - 1];
     for (int i = 0; i < rays.count; i++) {
         const int step = rays.step[i];
         const int n = CountRayFlips(from, step, rays.length[i], colour);
         if (n > 0) {
             int32_t *cell = from;
-            if (*cell != colour) {
-                changed[count++] = 0;
-                if (HASHED) hash ^= SQUARE_KEYS.colour[KeyIndexOf(colour)][square];
-            }
+            if (*cell != colour) changed[count++] = 0;
             *cell = colour;
-            int flipped = square;
             for (int k = 0; k < n; k++) {
                 cell += step;
                 *cell = colour;
                 changed[count++] = (int)(cell - from);
-                if (HASHED) {
-                    flipped += rays.squareStep[i];
-                    hash ^= SQUARE_KEYS.flip[flipped];
-                }
             }
         }
     }
@@ -264,16 +251,21 @@ static inline void MakeMove(int x, int y, int ply)
         changed[i] += square * SEARCH_PLY_COUNT;
     }
     changedCellCount[ply] = count;
-    if (HASHED) boardHashes[ply] = hash;
 }
 
-void MakeMoveAtPly(int x, int y, int ply)
+// The move's cells are the ones MakeMoveAtPly listed: its square, placed,
+// and the discs it turned.
+void HashMoveAtPly(int x, int y, int ply)
 {
-    if (boardHashesKept) {
-        MakeMove<true>(x, y, ply);
-    } else {
-        MakeMove<false>(x, y, ply);
+    const int square = x * 8 + y;
+    const int colour = searchBoards[square][ply];
+    uint32_t hash = boardHashes[ply - 1] ^ SQUARE_KEYS.colour[KeyIndexOf(colour)][square];
+    const int *changed = changedCells[ply];
+    for (int i = 0; i < changedCellCount[ply]; i++) {
+        const int cell = changed[i] / SEARCH_PLY_COUNT;
+        if (cell != square) hash ^= SQUARE_KEYS.flip[cell];
     }
+    boardHashes[ply] = hash;
 }
 
 void UndoMoveAtPly(int ply)
@@ -284,7 +276,6 @@ void UndoMoveAtPly(int ply)
         cells[changed[i] + ply] = cells[changed[i] + ply - 1];
     }
     changedCellCount[ply] = 0;
-    boardHashes[ply] = boardHashes[ply - 1];
 }
 
 int CountMoveFlipsAtPly(int square, int ply, int colour)

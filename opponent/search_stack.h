@@ -20,15 +20,15 @@ extern int lastMoveX;
 extern int lastMoveY;
 
 // A hash of each board, for the end-game store. Board ply made from board
-// ply - 1 by a copy and a move differs from it in the move's cells alone, so
-// MakeMoveAtPly and UndoMoveAtPly keep it by those cells; whoever copies a
-// whole board copies its hash. Different boards may share a hash: the
-// store compares whole boards.
+// ply - 1 by a copy and a move differs from it in the move's cells alone:
+// HashMoveAtPly, after MakeMoveAtPly on that ply, takes the hash on by them;
+// whoever copies a whole board copies its hash. Only the end-game search
+// keeps them. Different boards may share a hash: the store compares whole
+// boards.
 extern uint32_t boardHashes[SEARCH_PLY_COUNT];
-// Whether MakeMoveAtPly keeps them: only the end-game search reads them.
-extern bool boardHashesKept;
-// From the 64 cells: once per search, for board 0.
+// From the 64 cells: once per search.
 void HashBoardAtPly(int ply);
+void HashMoveAtPly(int x, int y, int ply);
 
 int IsLegalAtPly(int x, int y, int ply);
 void MakeMoveAtPly(int x, int y, int ply);

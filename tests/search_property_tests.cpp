@@ -177,6 +177,12 @@ TEST_F(SearchPropertyTest, TheStoreChangesNoCandidateScore)
         Case c;
         int counter;
         if (!ReferencePositionAt(seed, 48, c.board, c.colour, counter)) continue;
+        if (seed % 2 == 0) {
+            // The same game with the colours exchanged, so that both sides are the computer's.
+            for (auto &column : c.board.cell)
+                for (int &cell : column) cell = -cell;
+            c.colour = -c.colour;
+        }
         roots[c.colour > 0 ? 0 : 1]++;
         SearchResult without = SearchedWith(c, false, true);
         SearchResult with = SearchedWith(c, true, true);

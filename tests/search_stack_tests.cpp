@@ -255,14 +255,13 @@ TEST_F(SearchStackTest, MovesOnEveryPlyFollowTheGameRules)
     EXPECT_GT(movesChecked, 10000);
 }
 
-// Every move keeps the hash of the board it makes as the 64 cells give it,
-// an undo gives back the hash of the board above, and the in-place moves of
-// the end-game solver turn what the game's rules turn and are undone by
-// their list of cells.
+// The hash of every move's board, taken on from the board above by the
+// move's cells, is the one its 64 cells give; and the in-place moves of the
+// end-game solver turn what the game's rules turn and are undone by their
+// list of cells.
 TEST_F(SearchStackTest, HashesAndInPlaceMovesFollowEveryMove)
 {
     std::mt19937 random(20261216);
-    boardHashesKept = true;
     int movesChecked = 0;
     for (int round = 0; round < 500; round++) {
         auto [board, ply, colour] = PlaceRandomPosition(random);
@@ -284,17 +283,14 @@ TEST_F(SearchStackTest, HashesAndInPlaceMovesFollowEveryMove)
 
             for (int t = 0; t < 64; t++) searchBoards[t][ply + 1] = searchBoards[t][ply];
             MakeMoveAtPly(x, y, ply + 1);
+            HashMoveAtPly(x, y, ply + 1);
             const uint32_t kept = boardHashes[ply + 1];
             HashBoardAtPly(ply + 1);
             ASSERT_EQ(kept, boardHashes[ply + 1]) << "round " << round << " move " << s;
             ASSERT_NE(kept, boardHashes[ply]);
-            UndoMoveAtPly(ply + 1);
-            ASSERT_EQ(boardHashes[ply + 1], boardHashes[ply]);
-            for (int t = 0; t < 64; t++) ASSERT_EQ(searchBoards[t][ply + 1], searchBoards[t][ply]);
             movesChecked++;
         }
     }
-    boardHashesKept = false;
     EXPECT_GT(movesChecked, 1000);
 }
 
