@@ -109,11 +109,11 @@ constexpr LevelRow LEVELS[] = {
     {  9, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     8,  true,  CALL_NEXT_LEVEL,       SearchLevel10, MOVE_9,   MOVE_8,   false },
     { 10, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_WIN_OR_CUT,     9,  false, CALL_NEXT_LEVEL,       SearchLevel11, MOVE_10,  MOVE_9,   false },
     { 11, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel12, MOVE_11,  MOVE_10,  true  },
-    { 12, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel13, MOVE_12,  MOVE_11,  true  },
-    { 13, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel14, MOVE_13,  MOVE_12,  true  },
-    { 14, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel15, MOVE_14,  MOVE_13,  true  },
-    { 15, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel16, MOVE_15,  MOVE_14,  true  },
-    { 16, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel17, MOVE_16,  MOVE_15,  true  },
+    { 12, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel13, MOVE_12,  MOVE_11,  false },
+    { 13, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel14, MOVE_13,  MOVE_12,  false },
+    { 14, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel15, MOVE_14,  MOVE_13,  false },
+    { 15, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel16, MOVE_15,  MOVE_14,  false },
+    { 16, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel17, MOVE_16,  MOVE_15,  false },
     { 17, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel18, MOVE_17,  MOVE_16,  false },
     { 18, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel19, MOVE_18,  MOVE_17,  false },
     { 19, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel20, MOVE_19,  MOVE_18,  false },
@@ -399,7 +399,13 @@ void RunLevel(int rootCandidateIndex = 0)
         // Full width: a board with few empty squares is valued in one routine.
         const int count = emptyCountAt[ply];
         if (lastEmptiesSolverOn && count <= LAST_EMPTIES_SOLVED) {
-            const int value = SolveLastEmpties(ply, emptySquaresAt[ply], count);
+            // In the list order, corners first: the solver's bounds cut sooner.
+            int squares[MOVE_ORDER_LENGTH];
+            int n = 0;
+            for (int i = 0; i < emptyCount; i++) {
+                if (searchBoards[listSquares[i]][ply] == CELL_EMPTY) squares[n++] = listSquares[i];
+            }
+            const int value = SolveLastEmpties(ply, squares, n);
             searchScores[StoreSquare<ROW>()][ply] = value;
             if (useStore) StoreValue(ply, value);
             return;

@@ -1,7 +1,7 @@
 // The search's think time over fixed positions at every stage of the game:
 // 20 positions each at 12 to 56 discs (or at the one count of --only) from
-// seeded random play, and positions saved from games of the engine against
-// itself. Prints per disc count the
+// seeded random play, and positions saved from real games (--real, once per
+// file). Prints per disc count and per file the
 // median and the largest time, the nodes per second and the end-game store's
 // hits. hyoka.dat is read from the working directory.
 //
@@ -166,7 +166,7 @@ void PrintFigures(const std::string &name, Figures &f)
     std::sort(f.ms.begin(), f.ms.end());
     double median = f.ms.size() % 2 ? f.ms[f.ms.size() / 2] : (f.ms[f.ms.size() / 2 - 1] + f.ms[f.ms.size() / 2]) / 2;
     double rate = f.totalMs > 0 ? f.totalNodes / (f.totalMs / 1000) : 0;
-    std::printf("%-10s %3zu positions  median %9.1f ms  largest %9.1f ms  total %10.1f ms  %7.2f M nodes/s  %12.0f nodes",
+    std::printf("%-16s %3zu positions  median %9.1f ms  largest %9.1f ms  total %10.1f ms  %7.2f M nodes/s  %12.0f nodes",
                 name.c_str(), f.ms.size(), median, f.ms.back(), f.totalMs, rate / 1e6, f.totalNodes);
     if (f.storeProbes > 0) {
         std::printf("  store %.1f%% of %.0f probes hit", 100 * f.storeHits / f.storeProbes, f.storeProbes);
@@ -179,7 +179,8 @@ void PrintFigures(const std::string &name, Figures &f)
 
 int main(int argc, char **argv)
 {
-    std::string realFile, scoresFile;
+    std::vector<std::string> realFiles;
+    std::string scoresFile;
     int only = 0;
     bool each = false, seeded = true;
     for (int i = 1; i < argc; i++) {
@@ -188,7 +189,7 @@ int main(int argc, char **argv)
             SelfPlay(std::atoi(argv[i + 1]), (unsigned)std::atoi(argv[i + 2]));
             return 0;
         } else if (arg == "--real" && i + 1 < argc) {
-            realFile = argv[++i];
+            realFiles.push_back(argv[++i]);
         } else if (arg == "--scores" && i + 1 < argc) {
             scoresFile = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
@@ -235,7 +236,7 @@ int main(int argc, char **argv)
         if (!seeded) continue;
         run(std::to_string(discs) + " discs", RandomPositions(discs, POSITIONS_PER_COUNT, 1000u + discs));
     }
-    if (!realFile.empty()) {
+    for (const std::string &realFile : realFiles) {
         std::ifstream in(realFile);
         std::vector<WrittenPosition> positions;
         std::string line;
@@ -243,7 +244,8 @@ int main(int argc, char **argv)
             WrittenPosition p;
             if (ParsePositionLine(line, p)) positions.push_back(p);
         }
-        run("real games", positions);
+        std::string name = realFile.substr(realFile.find_last_of('/') + 1);
+        run(name.substr(0, name.find('.')), positions);
     }
     return 0;
 }
