@@ -24,6 +24,7 @@ struct StoredBoard {
     int32_t ply;
     int32_t value;
 };
+static_assert(sizeof(StoredBoard) == 32, "the table's size in end_game_store.h counts 32 bytes an entry");
 
 // Zero until a search writes to it; nothing reads an entry of another search.
 StoredBoard storedBoards[STORE_ENTRY_COUNT];
