@@ -156,6 +156,14 @@ void ScoreWinLoss()
     }
 }
 
+int FinalValueOfDifference(int difference)
+{
+    if (discCount > WIN_LOSS_MAX_DISCS) return DISC_DIFFERENCE_WEIGHT * difference + SCORE_EVEN;
+    if (difference > 0) return BLACK_WIN_SCORE;
+    if (difference < 0) return WHITE_WIN_SCORE;
+    return SCORE_EVEN;
+}
+
 void EvaluateFinalPosition()
 {
     FinalEntry() = SCORE_EVEN;

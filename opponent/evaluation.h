@@ -22,3 +22,7 @@ void AddEdgeRunBonus();
 void EvaluateFinalPosition();
 void ScoreDiscDifference();
 void ScoreWinLoss();
+// What EvaluateFinalPosition stores for a board whose black discs outnumber
+// the white ones by difference. As the scale is even about SCORE_EVEN, the
+// same rule gives the value from either side's view by its own difference.
+int FinalValueOfDifference(int difference);

@@ -26,6 +26,7 @@ static void CopyRootBoardToPly1()
     for (int s = 0; s < 64; s++) {
         searchBoards[s][1] = searchBoards[s][0];
     }
+    boardHashes[1] = boardHashes[0];
 }
 
 static bool RootHasLegalMove()
@@ -81,6 +82,7 @@ void SearchRoot()
         CopyRootBoardToPly1();
         searchNodeCount++;
         MakeMoveAtPly(x, y, 1);
+        if (discCount >= END_GAME_DISC_COUNT) HashMoveAtPly(x, y, 1);
         lastMoveX = x;
         lastMoveY = y;
         SearchLevel1(k);

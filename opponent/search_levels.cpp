@@ -7,9 +7,11 @@
 #include "search_levels.h"
 
 #include "computer_turn.h"
+#include "end_game_store.h"
 #include "evaluation.h"
 #include "game_state.h"
 #include "kit.h"
+#include "last_empties.h"
 #include "root_search.h"
 #include "search_stack.h"
 
@@ -89,37 +91,39 @@ struct LevelRow {
     void (*next)();     // CALL_NEXT_LEVEL: the level below
     MoveHolder own;     // this level's current move
     MoveHolder store;   // where its result is stored: the current move above
+    bool stored;        // its values go into the end-game store
 };
 
 // One row per level, in the shape of the tables that define them.
 constexpr LevelRow LEVELS[] = {
-//    ply scan     loop     bound on entry  loop ends after s    cut  update below                  next          own       stores at
-    {  1, LIST,    LIST,    BOUND_ZERO,     STOP_WIN_OR_CUT,     0,  true,  CALL_NEXT_LEVEL,       SearchLevel2,  LIST_1,   ROOT_MOVE },
-    {  2, LIST,    LIST,    BOUND_INHERIT,  STOP_WIN_OR_CUT,     1,  true,  CALL_NEXT_LEVEL,       SearchLevel3,  LIST_2,   LIST_1 },
-    {  3, LIST,    LIST,    BOUND_INHERIT,  STOP_WIN_OR_CUT,     2,  true,  CALL_NEXT_LEVEL,       SearchLevel4,  LIST_3,   LIST_2 },
-    {  4, LIST,    LIST,    BOUND_INHERIT,  STOP_WIN_OR_CUT,     3,  true,  CALL_NEXT_LEVEL,       SearchLevel5,  LIST_4,   LIST_3 },
-    {  5, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     4,  true,  CALL_NEXT_LEVEL,       SearchLevel6,  MOVE_5,   LIST_4 },
-    {  6, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     5,  true,  CALL_LEAF_OR_END_GAME, nullptr,       MOVE_6,   MOVE_5 },
-    {  7, LIST,    LIST,    BOUND_NONE,     STOP_BELOW_BOUND,    6,  false, EVALUATE_LEAF,         nullptr,       PRIVATE,  MOVE_6 },
-    {  7, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     6,  true,  CALL_NEXT_LEVEL,       SearchLevel8,  MOVE_7,   MOVE_6 },
-    {  8, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     7,  true,  CALL_NEXT_LEVEL,       SearchLevel9,  MOVE_8,   MOVE_7 },
-    {  9, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     8,  true,  CALL_NEXT_LEVEL,       SearchLevel10, MOVE_9,   MOVE_8 },
-    { 10, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_WIN_OR_CUT,     9,  false, CALL_NEXT_LEVEL,       SearchLevel11, MOVE_10,  MOVE_9 },
-    { 11, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel12, MOVE_11,  MOVE_10 },
-    { 12, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel13, MOVE_12,  MOVE_11 },
-    { 13, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel14, MOVE_13,  MOVE_12 },
-    { 14, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel15, MOVE_14,  MOVE_13 },
-    { 15, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel16, MOVE_15,  MOVE_14 },
-    { 16, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel17, MOVE_16,  MOVE_15 },
-    { 17, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel18, MOVE_17,  MOVE_16 },
-    { 18, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel19, MOVE_18,  MOVE_17 },
-    { 19, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel20, MOVE_19,  MOVE_18 },
-    { 20, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel21, MOVE_20,  MOVE_19 },
-    { 21, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, EVALUATE_FINAL,        nullptr,       PRIVATE,  MOVE_20 },
+//    ply scan     loop     bound on entry  loop ends after s    cut  update below                  next          own       stores at stored
+    {  1, LIST,    LIST,    BOUND_ZERO,     STOP_WIN_OR_CUT,     0,  true,  CALL_NEXT_LEVEL,       SearchLevel2,  LIST_1,   ROOT_MOVE, false },
+    {  2, LIST,    LIST,    BOUND_INHERIT,  STOP_WIN_OR_CUT,     1,  true,  CALL_NEXT_LEVEL,       SearchLevel3,  LIST_2,   LIST_1,   false },
+    {  3, LIST,    LIST,    BOUND_INHERIT,  STOP_WIN_OR_CUT,     2,  true,  CALL_NEXT_LEVEL,       SearchLevel4,  LIST_3,   LIST_2,   false },
+    {  4, LIST,    LIST,    BOUND_INHERIT,  STOP_WIN_OR_CUT,     3,  true,  CALL_NEXT_LEVEL,       SearchLevel5,  LIST_4,   LIST_3,   false },
+    {  5, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     4,  true,  CALL_NEXT_LEVEL,       SearchLevel6,  MOVE_5,   LIST_4,   false },
+    {  6, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     5,  true,  CALL_LEAF_OR_END_GAME, nullptr,       MOVE_6,   MOVE_5,   false },
+    {  7, LIST,    LIST,    BOUND_NONE,     STOP_BELOW_BOUND,    6,  false, EVALUATE_LEAF,         nullptr,       PRIVATE,  MOVE_6,   false },
+    {  7, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     6,  true,  CALL_NEXT_LEVEL,       SearchLevel8,  MOVE_7,   MOVE_6,   false },
+    {  8, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     7,  true,  CALL_NEXT_LEVEL,       SearchLevel9,  MOVE_8,   MOVE_7,   false },
+    {  9, X_MAJOR, X_MAJOR, BOUND_INHERIT,  STOP_WIN_OR_CUT,     8,  true,  CALL_NEXT_LEVEL,       SearchLevel10, MOVE_9,   MOVE_8,   false },
+    { 10, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_WIN_OR_CUT,     9,  false, CALL_NEXT_LEVEL,       SearchLevel11, MOVE_10,  MOVE_9,   false },
+    { 11, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel12, MOVE_11,  MOVE_10,  true  },
+    { 12, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel13, MOVE_12,  MOVE_11,  false },
+    { 13, X_MAJOR, X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel14, MOVE_13,  MOVE_12,  false },
+    { 14, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel15, MOVE_14,  MOVE_13,  false },
+    { 15, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel16, MOVE_15,  MOVE_14,  false },
+    { 16, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel17, MOVE_16,  MOVE_15,  false },
+    { 17, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel18, MOVE_17,  MOVE_16,  false },
+    { 18, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel19, MOVE_18,  MOVE_17,  false },
+    { 19, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel20, MOVE_19,  MOVE_18,  false },
+    { 20, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel21, MOVE_20,  MOVE_19,  false },
+    { 21, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, EVALUATE_FINAL,        nullptr,       PRIVATE,  MOVE_20,  false },
 };
 
 enum {
-    ROW_LEAF = 6,   // SearchLevel7Leaf
+    ROW_LEAF = 6,             // SearchLevel7Leaf
+    END_GAME_FIRST_PLY = 7,   // the board of SearchLevel7, the first end-game level
 };
 
 // The turn's empty squares, the only ones any board of the search can have
@@ -141,7 +145,7 @@ bool holdsSiblingMove[SEARCH_PLY_COUNT];
 bool enteredByPass;
 
 // Board ply + 1 made a copy of board ply.
-void CopyBoardDown(int ply)
+inline void CopyBoardDown(int ply)
 {
     searchNodeCount++;
     if (holdsSiblingMove[ply + 1]) {
@@ -151,6 +155,7 @@ void CopyBoardDown(int ply)
     for (int s = 0; s < 64; s++) {
         searchBoards[s][ply + 1] = searchBoards[s][ply];
     }
+    boardHashes[ply + 1] = boardHashes[ply];
 }
 
 inline bool IsLegal(int square, int ply)
@@ -276,6 +281,10 @@ bool TryMove(int i, int square, int &best)
     HandDownEmptySquares<ROW>(i);
     CopyBoardDown(ply);
     MakeMoveAtPly(x, y, ply + 1);
+    if constexpr (row.below == CALL_NEXT_LEVEL || row.below == CALL_LEAF_OR_END_GAME) {
+        // The end-game levels look their boards up by hash; the normal search needs none.
+        if (ply >= END_GAME_FIRST_PLY || discCount >= END_GAME_DISC_COUNT) HashMoveAtPly(x, y, ply + 1);
+    }
     holdsSiblingMove[ply + 1] = true;
     lastMoveX = x;
     lastMoveY = y;
@@ -376,6 +385,32 @@ void RunLevel(int rootCandidateIndex = 0)
         squares = emptySquaresAt[ply];
         count = emptyCountAt[ply];
     }
+    // The store first: a board found there costs one look. It keeps only
+    // boards with enough empty squares for the look to pay.
+    const bool useStore = row.stored && endGameStoreOn && emptyCountAt[ply] >= STORE_MIN_EMPTIES;
+    if (useStore) {
+        int value;
+        if (FindStoredValue(ply, &value)) {
+            searchScores[StoreSquare<ROW>()][ply] = value;
+            return;
+        }
+    }
+    if constexpr (row.stop == STOP_NEVER) {
+        // Full width: a board with few empty squares is valued in one routine.
+        const int count = emptyCountAt[ply];
+        if (lastEmptiesSolverOn && count <= LAST_EMPTIES_SOLVED) {
+            // In the list order, corners first: the solver's bounds cut sooner.
+            int squares[MOVE_ORDER_LENGTH];
+            int n = 0;
+            for (int i = 0; i < emptyCount; i++) {
+                if (searchBoards[listSquares[i]][ply] == CELL_EMPTY) squares[n++] = listSquares[i];
+            }
+            const int value = SolveLastEmpties(ply, squares, n);
+            searchScores[StoreSquare<ROW>()][ply] = value;
+            if (useStore) StoreValue(ply, value);
+            return;
+        }
+    }
     int best = SCORE_NONE;
     holdsSiblingMove[ply + 1] = false;   // a new node: board ply + 1 is another's
     if constexpr (ROW == 0 || ply == 3) {
@@ -408,6 +443,7 @@ void RunLevel(int rootCandidateIndex = 0)
         if (!moved) Pass<ROW>(best, abovePassed || count == 0);
     }
     searchScores[StoreSquare<ROW>()][ply] = best;
+    if (useStore) StoreValue(ply, best);
 }
 
 }  // namespace
@@ -423,6 +459,9 @@ void PrepareSearchLevels()
             if (listSquares[p] == square) xMajorSquares[n++] = square;
         }
     }
+    // Each search stores its own values; the boards in place get their hashes.
+    StartEndGameStore();
+    for (int ply = 0; ply < SEARCH_PLY_COUNT; ply++) HashBoardAtPly(ply);
     // Until a level hands its list down, every ply may have each of them empty.
     for (int ply = 0; ply < SEARCH_PLY_COUNT; ply++) {
         for (int i = 0; i < emptyCount; i++) emptySquaresAt[ply][i] = xMajorSquares[i];

@@ -9,6 +9,47 @@ SearchBoardStack searchBoards;
 ScoreStack searchScores;
 int lastMoveX;
 int lastMoveY;
+uint32_t boardHashes[SEARCH_PLY_COUNT];
+
+// One key per square and colour, black first, from a fixed xorshift
+// sequence: any well-spread keys do, the store compares whole boards.
+struct SquareKeys {
+    uint32_t colour[2][64];
+    uint32_t flip[64];   // black's key ^ white's: a disc turned over
+};
+
+static constexpr SquareKeys MakeSquareKeys()
+{
+    SquareKeys keys = {};
+    uint32_t x = 0x9E3779B9u;
+    for (int c = 0; c < 2; c++) {
+        for (int s = 0; s < 64; s++) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            keys.colour[c][s] = x;
+        }
+    }
+    for (int s = 0; s < 64; s++) keys.flip[s] = keys.colour[0][s] ^ keys.colour[1][s];
+    return keys;
+}
+
+static constexpr SquareKeys SQUARE_KEYS = MakeSquareKeys();
+
+static inline int KeyIndexOf(int colour)
+{
+    return colour == CELL_BLACK ? 0 : 1;
+}
+
+void HashBoardAtPly(int ply)
+{
+    uint32_t hash = 0;
+    for (int s = 0; s < 64; s++) {
+        const int cell = searchBoards[s][ply];
+        if (cell != CELL_EMPTY) hash ^= SQUARE_KEYS.colour[KeyIndexOf(cell)][s];
+    }
+    boardHashes[ply] = hash;
+}
 
 // Only directions with two steps of room from the square can flip. Each
 // coordinate falls in a band (0-1, 2-5, 6-7); the two bands name the region.
@@ -212,6 +253,21 @@ void MakeMoveAtPly(int x, int y, int ply)
     changedCellCount[ply] = count;
 }
 
+// The move's cells are the ones MakeMoveAtPly listed: its square, placed,
+// and the discs it turned.
+void HashMoveAtPly(int x, int y, int ply)
+{
+    const int square = x * 8 + y;
+    const int colour = searchBoards[square][ply];
+    uint32_t hash = boardHashes[ply - 1] ^ SQUARE_KEYS.colour[KeyIndexOf(colour)][square];
+    const int *changed = changedCells[ply];
+    for (int i = 0; i < changedCellCount[ply]; i++) {
+        const int cell = changed[i] / SEARCH_PLY_COUNT;
+        if (cell != square) hash ^= SQUARE_KEYS.flip[cell];
+    }
+    boardHashes[ply] = hash;
+}
+
 void UndoMoveAtPly(int ply)
 {
     int32_t *cells = &searchBoards[0][0];
@@ -220,6 +276,36 @@ void UndoMoveAtPly(int ply)
         cells[changed[i] + ply] = cells[changed[i] + ply - 1];
     }
     changedCellCount[ply] = 0;
+}
+
+int CountMoveFlipsAtPly(int square, int ply, int colour)
+{
+    const int32_t *from = &searchBoards[square][ply];
+    const SquareRays &rays = STACK_RAYS.move[square];
+    int count = 0;
+    for (int i = 0; i < rays.count; i++) {
+        count += CountRayFlips(from, rays.step[i], rays.length[i], colour);
+    }
+    return count;
+}
+
+int PlayInPlaceAtPly(int square, int ply, int colour, int32_t **turned)
+{
+    int32_t *from = &searchBoards[square][ply];
+    const SquareRays &rays = STACK_RAYS.move[square];
+    int count = 0;
+    for (int i = 0; i < rays.count; i++) {
+        const int step = rays.step[i];
+        const int n = CountRayFlips(from, step, rays.length[i], colour);
+        int32_t *cell = from;
+        for (int k = 0; k < n; k++) {
+            cell += step;
+            *cell = colour;
+            turned[count++] = cell;
+        }
+    }
+    if (count > 0) *from = colour;
+    return count;
 }
 
 void BackUpScores(int x, int y, int ply)

@@ -9,7 +9,9 @@
 #include "computer_turn.h"
 #include "game_state.h"
 #include "game_test_support.h"
+#include "end_game_store.h"
 #include "kit.h"
+#include "last_empties.h"
 #include "pattern_weights.h"
 #include "search_board_support.h"
 #include "search_levels.h"
@@ -64,10 +66,14 @@ const char *const BLACK_MUST_PASS =
     "xxxxxxxx"
     "xxxxxxxx";
 
+// The levels' own procedure, one at a time: without the store and the
+// solver of the last empty squares, which would value the boards at once.
 class SearchLevelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        endGameStoreOn = false;
+        lastEmptiesSolverOn = false;
         KitScriptReset();
         InitialiseLibrary();
         std::memset(searchBoards, 0, sizeof searchBoards);
@@ -94,6 +100,12 @@ protected:
         PrepareMoveList();
         PrepareSearchLevels();
         discCount = discs;
+    }
+
+    void TearDown() override
+    {
+        endGameStoreOn = true;
+        lastEmptiesSolverOn = true;
     }
 
     static int LastMove() { return lastMoveX * 8 + lastMoveY; }
@@ -292,6 +304,44 @@ TEST_F(SearchLevelTest, FortySevenDiscsValueLeavesFortyEightPlayToTheEnd)
             EXPECT_EQ(searchScores[0][6], 3900);  // a win at the game's end
         }
     }
+}
+
+// The solver of the last empty squares gives a full-width level the value
+// its own chain gives, also where the chain stops at board 22 with empty
+// squares left, and with passes on the way: positions with six to nine
+// empty squares, on plies from 11 to 21, for either root.
+TEST_F(SearchLevelTest, TheLastEmptiesSolverValuesABoardAsTheLevelsBelowIt)
+{
+    using Level = void (*)();
+    const Level levels[] = { SearchLevel11, SearchLevel12, SearchLevel13, SearchLevel14, SearchLevel15, SearchLevel16,
+                             SearchLevel17, SearchLevel18, SearchLevel19, SearchLevel20, SearchLevel21 };
+    int compared = 0, cutAtBoard22 = 0;
+    for (unsigned seed = 1; seed <= 8; seed++) {
+        ReferenceBoard board;
+        int colour, counter;
+        const int discs = 55 + (int)(seed % 4);
+        if (!ReferencePositionAt(seed, discs, board, colour, counter)) continue;
+        for (int ply = 11; ply <= 21; ply += 2 + (int)(seed % 2)) {
+            // The root side is the one whose turn it is on board ply.
+            const Side root = Side(((colour > 0 ? SIDE_BLACK : SIDE_WHITE) + ply) % 2);
+            int values[2];
+            for (bool solver : { false, true }) {
+                SetUp();
+                lastEmptiesSolverOn = solver;
+                // Wins and losses only, or the disc difference.
+                Prepare(ply, ReferencePicture(board).c_str(), root, seed % 2 ? discs : 50);
+                levels[ply - 11]();
+                values[solver] = searchScores[A1][ply];   // every current move is a1
+
+                ExpectPlyClear(ply + 1);
+            }
+            EXPECT_EQ(values[1], values[0]) << "seed " << seed << " ply " << ply << "\n" << ReferencePicture(board);
+            compared++;
+            if (64 - discs > SEARCH_PLY_COUNT - 1 - ply) cutAtBoard22++;
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(cutAtBoard22, 5);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The whole search on many seeded random positions, held against plain
 // references: eight plies of negamax below 48 discs, an exact solver of the
-// game's end from 48 discs on.
+// game's end from 48 discs on; and the end-game store and the solver of the
+// last empty squares against the levels' own values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "board.h"
 #include "computer_turn.h"
+#include "end_game_store.h"
+#include "last_empties.h"
 #include "pattern_weights.h"
 #include "search_position.h"
 #include "search_reference.h"
@@ -66,8 +69,31 @@ void ExpectScoresOnLegalSquaresOnly(const Case &c)
 
 class SearchPropertyTest : public ::testing::Test {
 protected:
-    void TearDown() override { RandomEvaluationWeights(0, 0); }
+    void TearDown() override
+    {
+        RandomEvaluationWeights(0, 0);
+        endGameStoreOn = true;
+        lastEmptiesSolverOn = true;
+    }
 };
+
+// The same position searched with the store and the solver as given.
+SearchResult SearchedWith(const Case &c, bool store, bool solver)
+{
+    endGameStoreOn = store;
+    lastEmptiesSolverOn = solver;
+    WrittenPosition position;
+    position.cells = WrittenCells(c.board);
+    position.side = c.colour > 0 ? SIDE_BLACK : SIDE_WHITE;
+    position.moveCounter = 40;
+    return SearchPosition(position);
+}
+
+void ExpectSameResults(const SearchResult &a, const SearchResult &b, const std::string &where)
+{
+    EXPECT_EQ(a.chosen, b.chosen) << where;
+    for (int s = 0; s < 64; s++) EXPECT_EQ(a.scores[s], b.scores[s]) << where << " square " << s;
+}
 
 TEST_F(SearchPropertyTest, BelowFortyEightDiscsTheBestScoreIsTheEightPlyValue)
 {
@@ -139,6 +165,68 @@ TEST_F(SearchPropertyTest, FromFortyEightToFiftyOneDiscsAWinIsTakenWheneverOneEx
     }
     EXPECT_GT(wins, 0);
     EXPECT_GT(notWins, 0);
+}
+
+// From 48 discs the full-width levels meet boards with five or more empty
+// squares, which come again by other orders of moves and are taken from the
+// store: every candidate score stays the levels' own.
+TEST_F(SearchPropertyTest, TheStoreChangesNoCandidateScore)
+{
+    int hitPositions = 0, roots[2] = { 0, 0 };
+    for (unsigned seed = 1; seed <= POSITIONS; seed++) {
+        Case c;
+        int counter;
+        if (!ReferencePositionAt(seed, 48, c.board, c.colour, counter)) continue;
+        if (seed % 2 == 0) {
+            // The same game with the colours exchanged, so that both sides are the computer's.
+            for (auto &column : c.board.cell)
+                for (int &cell : column) cell = -cell;
+            c.colour = -c.colour;
+        }
+        roots[c.colour > 0 ? 0 : 1]++;
+        SearchResult without = SearchedWith(c, false, true);
+        SearchResult with = SearchedWith(c, true, true);
+        EXPECT_EQ(without.storeProbes, 0u);
+        std::string where = "seed " + std::to_string(seed) + "\n" + ReferencePicture(c.board);
+        ExpectSameResults(with, without, where);
+        if (with.storeHits > 0) {
+            hitPositions++;
+            EXPECT_LT(with.nodes, without.nodes) << where;
+        }
+    }
+    EXPECT_GE(hitPositions, (int)POSITIONS / 2);
+    EXPECT_GT(roots[0], 0);
+    EXPECT_GT(roots[1], 0);
+}
+
+// Win, draw or loss up to 51 discs, the difference from 52: the solver
+// gives every full-width board the value the levels below it give.
+TEST_F(SearchPropertyTest, TheLastEmptiesSolverChangesNoCandidateScore)
+{
+    int roots[2] = { 0, 0 }, counts[2] = { 0, 0 };
+    double levelNodes = 0, solvedNodes = 0;
+    for (unsigned seed = 1; seed <= POSITIONS; seed++) {
+        int discs = 50 + (int)(seed % 4);   // 50 to 53
+        Case c;
+        int counter;
+        if (!ReferencePositionAt(seed + 100, discs, c.board, c.colour, counter)) continue;
+        roots[c.colour > 0 ? 0 : 1]++;
+        counts[discs > 51 ? 1 : 0]++;
+        SearchResult levels = SearchedWith(c, false, false);
+        SearchResult solved = SearchedWith(c, false, true);
+        std::string where = "seed " + std::to_string(seed) + " discs " + std::to_string(discs) + "\n" +
+                            ReferencePicture(c.board);
+        ExpectSameResults(solved, levels, where);
+        // The solver counts the boards it plays, fewer than the levels make.
+        EXPECT_LE(solved.nodes, levels.nodes) << where;
+        levelNodes += levels.nodes;
+        solvedNodes += solved.nodes;
+    }
+    EXPECT_LT(solvedNodes, levelNodes);
+    EXPECT_GT(roots[0], 0);
+    EXPECT_GT(roots[1], 0);
+    EXPECT_GT(counts[0], 0);
+    EXPECT_GT(counts[1], 0);
 }
 
 }  // namespace

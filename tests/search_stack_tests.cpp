@@ -198,19 +198,34 @@ ReferenceBoard RandomPosition(std::mt19937 &random)
     return board;
 }
 
+// A random position on a random ply of the stack and of the game board,
+// with a random root side; colour is the side to move on that ply.
+struct PlacedPosition {
+    ReferenceBoard board;
+    int ply;
+    int colour;
+};
+
+PlacedPosition PlaceRandomPosition(std::mt19937 &random)
+{
+    PlacedPosition p;
+    p.board = RandomPosition(random);
+    sideToMove = Side(random() % 2);
+    p.ply = int(random() % 22);
+    p.colour = (sideToMove + p.ply) % 2 == SIDE_BLACK ? CELL_BLACK : CELL_WHITE;
+    for (int s = 0; s < 64; s++) {
+        gameBoard[s] = (int8_t)p.board.cell[s / 8][s % 8];
+        searchBoards[s][p.ply] = p.board.cell[s / 8][s % 8];
+    }
+    return p;
+}
+
 TEST_F(SearchStackTest, MovesOnEveryPlyFollowTheGameRules)
 {
     std::mt19937 random(20261215);
     int movesChecked = 0;
     for (int round = 0; round < 3000; round++) {
-        ReferenceBoard board = RandomPosition(random);
-        sideToMove = Side(random() % 2);
-        int ply = int(random() % 22);
-        int colour = (sideToMove + ply) % 2 == SIDE_BLACK ? CELL_BLACK : CELL_WHITE;
-        for (int s = 0; s < 64; s++) {
-            gameBoard[s] = (int8_t)board.cell[s / 8][s % 8];
-            searchBoards[s][ply] = board.cell[s / 8][s % 8];
-        }
+        auto [board, ply, colour] = PlaceRandomPosition(random);
         for (int s = 0; s < 64; s++) {
             int x = s / 8, y = s % 8;
             int legal = ReferenceFlips(board, x, y, colour) > 0 ? 1 : 0;
@@ -238,6 +253,45 @@ TEST_F(SearchStackTest, MovesOnEveryPlyFollowTheGameRules)
         }
     }
     EXPECT_GT(movesChecked, 10000);
+}
+
+// The hash of every move's board, taken on from the board above by the
+// move's cells, is the one its 64 cells give; and the in-place moves of the
+// end-game solver turn what the game's rules turn and are undone by their
+// list of cells.
+TEST_F(SearchStackTest, HashesAndInPlaceMovesFollowEveryMove)
+{
+    std::mt19937 random(20261216);
+    int movesChecked = 0;
+    for (int round = 0; round < 500; round++) {
+        auto [board, ply, colour] = PlaceRandomPosition(random);
+        HashBoardAtPly(ply);
+        for (int s = 0; s < 64; s++) {
+            int x = s / 8, y = s % 8;
+            if (board.cell[x][y] != CELL_EMPTY) continue;
+            int flips = ReferenceFlips(board, x, y, colour);
+            ASSERT_EQ(CountMoveFlipsAtPly(s, ply, colour), flips);
+            int32_t *turned[64];
+            ASSERT_EQ(PlayInPlaceAtPly(s, ply, colour, turned), flips);
+            ReferenceBoard played = board;
+            if (flips > 0) ReferencePlay(played, x, y, colour);
+            for (int t = 0; t < 64; t++) ASSERT_EQ(searchBoards[t][ply], played.cell[t / 8][t % 8]) << "cell " << t;
+            if (flips == 0) continue;
+            searchBoards[s][ply] = CELL_EMPTY;
+            for (int k = 0; k < flips; k++) *turned[k] = -colour;
+            for (int t = 0; t < 64; t++) ASSERT_EQ(searchBoards[t][ply], board.cell[t / 8][t % 8]) << "cell " << t;
+
+            for (int t = 0; t < 64; t++) searchBoards[t][ply + 1] = searchBoards[t][ply];
+            MakeMoveAtPly(x, y, ply + 1);
+            HashMoveAtPly(x, y, ply + 1);
+            const uint32_t kept = boardHashes[ply + 1];
+            HashBoardAtPly(ply + 1);
+            ASSERT_EQ(kept, boardHashes[ply + 1]) << "round " << round << " move " << s;
+            ASSERT_NE(kept, boardHashes[ply]);
+            movesChecked++;
+        }
+    }
+    EXPECT_GT(movesChecked, 1000);
 }
 
 }  // namespace

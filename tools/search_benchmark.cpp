@@ -1,11 +1,11 @@
 // The search's think time over fixed positions at every stage of the game:
 // 20 positions each at 12 to 56 discs (or at the one count of --only) from
-// seeded random play, and positions saved from games of the engine against
-// itself. Prints per disc count the
-// median and the largest time and the nodes per second. hyoka.dat is read
-// from the working directory.
+// seeded random play, and positions saved from real games (--real, once per
+// file). Prints per disc count and per file the
+// median and the largest time, the nodes per second and the end-game store's
+// hits. hyoka.dat is read from the working directory.
 //
-//   search_benchmark [--real FILE] [--scores FILE] [--only DISCS | --real-only] [--each]
+//   search_benchmark [--real FILE] [--scores FILE] [--only DISCS | --real-only] [--each] [--no-store]
 //   search_benchmark --self-play GAMES SEED > FILE   (positions at 48 discs)
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "end_game_store.h"
 #include "search_position.h"
 
 namespace {
@@ -156,6 +157,8 @@ struct Figures {
     std::vector<double> ms;
     double totalMs = 0;
     double totalNodes = 0;
+    double storeProbes = 0;
+    double storeHits = 0;
 };
 
 void PrintFigures(const std::string &name, Figures &f)
@@ -163,8 +166,12 @@ void PrintFigures(const std::string &name, Figures &f)
     std::sort(f.ms.begin(), f.ms.end());
     double median = f.ms.size() % 2 ? f.ms[f.ms.size() / 2] : (f.ms[f.ms.size() / 2 - 1] + f.ms[f.ms.size() / 2]) / 2;
     double rate = f.totalMs > 0 ? f.totalNodes / (f.totalMs / 1000) : 0;
-    std::printf("%-10s %3zu positions  median %9.1f ms  largest %9.1f ms  %7.2f M nodes/s  %12.0f nodes\n",
-                name.c_str(), f.ms.size(), median, f.ms.back(), rate / 1e6, f.totalNodes);
+    std::printf("%-16s %3zu positions  median %9.1f ms  largest %9.1f ms  total %10.1f ms  %7.2f M nodes/s  %12.0f nodes",
+                name.c_str(), f.ms.size(), median, f.ms.back(), f.totalMs, rate / 1e6, f.totalNodes);
+    if (f.storeProbes > 0) {
+        std::printf("  store %.1f%% of %.0f probes hit", 100 * f.storeHits / f.storeProbes, f.storeProbes);
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -172,7 +179,8 @@ void PrintFigures(const std::string &name, Figures &f)
 
 int main(int argc, char **argv)
 {
-    std::string realFile, scoresFile;
+    std::vector<std::string> realFiles;
+    std::string scoresFile;
     int only = 0;
     bool each = false, seeded = true;
     for (int i = 1; i < argc; i++) {
@@ -181,7 +189,7 @@ int main(int argc, char **argv)
             SelfPlay(std::atoi(argv[i + 1]), (unsigned)std::atoi(argv[i + 2]));
             return 0;
         } else if (arg == "--real" && i + 1 < argc) {
-            realFile = argv[++i];
+            realFiles.push_back(argv[++i]);
         } else if (arg == "--scores" && i + 1 < argc) {
             scoresFile = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
@@ -190,8 +198,10 @@ int main(int argc, char **argv)
             seeded = false;
         } else if (arg == "--each") {
             each = true;
+        } else if (arg == "--no-store") {
+            endGameStoreOn = false;
         } else {
-            std::fprintf(stderr, "usage: search_benchmark [--real FILE] [--scores FILE] [--only DISCS | --real-only] [--each]\n"
+            std::fprintf(stderr, "usage: search_benchmark [--real FILE] [--scores FILE] [--only DISCS | --real-only] [--each] [--no-store]\n"
                                  "       search_benchmark --self-play GAMES SEED\n");
             return 2;
         }
@@ -207,9 +217,12 @@ int main(int argc, char **argv)
             f.ms.push_back(result.milliseconds);
             f.totalMs += result.milliseconds;
             f.totalNodes += result.nodes;
+            f.storeProbes += result.storeProbes;
+            f.storeHits += result.storeHits;
             if (scores.is_open()) scores << FormatResult(result) << "\n";
             if (each) {
-                std::printf("  %s  %9.1f ms %12u nodes\n", FormatPositionLine(p).c_str(), result.milliseconds, result.nodes);
+                std::printf("  %s  %9.1f ms %12u nodes %10u probes %10u hits\n", FormatPositionLine(p).c_str(),
+                            result.milliseconds, result.nodes, result.storeProbes, result.storeHits);
             }
         }
         if (!f.ms.empty()) PrintFigures(name, f);
@@ -223,7 +236,7 @@ int main(int argc, char **argv)
         if (!seeded) continue;
         run(std::to_string(discs) + " discs", RandomPositions(discs, POSITIONS_PER_COUNT, 1000u + discs));
     }
-    if (!realFile.empty()) {
+    for (const std::string &realFile : realFiles) {
         std::ifstream in(realFile);
         std::vector<WrittenPosition> positions;
         std::string line;
@@ -231,7 +244,8 @@ int main(int argc, char **argv)
             WrittenPosition p;
             if (ParsePositionLine(line, p)) positions.push_back(p);
         }
-        run("real games", positions);
+        std::string name = realFile.substr(realFile.find_last_of('/') + 1);
+        run(name.substr(0, name.find('.')), positions);
     }
     return 0;
 }

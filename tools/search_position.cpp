@@ -6,6 +6,7 @@
 
 #include "board.h"
 #include "computer_turn.h"
+#include "end_game_store.h"
 #include "game_state.h"
 #include "kit.h"
 #include "kit_script.h"
@@ -62,11 +63,14 @@ SearchResult SearchPosition(const WrittenPosition &position)
     PrepareComputerTurn(sideToMove);
 
     SearchResult result;
+    storeProbeCount = storeHitCount = 0;
     auto start = std::chrono::steady_clock::now();
     SearchRoot();
     auto end = std::chrono::steady_clock::now();
     result.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
     result.nodes = searchNodeCount;
+    result.storeProbes = storeProbeCount;
+    result.storeHits = storeHitCount;
 
     PickBestCandidate();
     if (chosenMove > 0) {

@@ -17,6 +17,8 @@ struct SearchResult {
     int scores[64] = {};   // candidateScores by Board index
     double milliseconds = 0;
     uint32_t nodes = 0;
+    uint32_t storeProbes = 0;   // end-game levels that looked in the store
+    uint32_t storeHits = 0;     // and found their board there
 };
 
 // Parses "<64 cells> <X|O> <moveCounter>"; false on a malformed line.
