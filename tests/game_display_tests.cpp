@@ -1,11 +1,15 @@
 // The real game program in an X display, as a new user meets it: started
 // from its run folder, the start screen answered with the keyboard, a few
-// moves clicked, and the screen read back from a screenshot.
+// moves clicked, and the screen read back from a screenshot; a whole short
+// game ended on a key outside the kit's table; and the program started where
+// there is no display.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +31,35 @@ void ClickAt(const std::string &window, int x, int y)
 {
     Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
         " && xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1 && sleep 2");
+}
+
+// Torvane started from its run folder with standard output to the file, its
+// window found and given the focus; the window's id, or "" when none
+// appeared (the program is then stopped).
+std::string StartGame(const std::string &outPath, pid_t &pid)
+{
+    pid = fork();
+    if (pid == 0) {
+        if (chdir(TORVANE_RUN_DIR) != 0 || !std::freopen(outPath.c_str(), "w", stdout)) _exit(127);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // X11 and SDL keep memory of their own
+        execl(TORVANE_WINDOWED, "Torvane", (char *)nullptr);
+        _exit(127);
+    }
+    const std::string window = pid > 0 ? WindowOfChild(pid, "^Torvane$") : "";
+    if (!window.empty()) Shell("xdotool windowfocus " + window + " && sleep 1");
+    return window;
+}
+
+// Answers the start screen with 0, 0 and Enter, as a person for each side.
+void AnswerTwoPeople()
+{
+    // The questions come 1000 and 700 ms apart.
+    PressKey("0");
+    Shell("sleep 1.2");
+    PressKey("0");
+    Shell("sleep 1.0");
+    PressKey("Return");
+    Shell("sleep 2");
 }
 
 uint32_t At(const KitImage &image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)]; }
@@ -57,29 +90,10 @@ double Coverage(const KitImage &screen, const KitImage &image, int x, int y)
 TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
 {
     SKIP_WITHOUT_X_DISPLAY();
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(TORVANE_RUN_DIR) != 0) _exit(127);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // X11 and SDL keep memory of their own
-        execl(TORVANE_WINDOWED, "Torvane", (char *)nullptr);
-        _exit(127);
-    }
-    std::string window = CommandOutput("timeout 20 xdotool search --sync --name '^Torvane$' | head -n 1");
-    if (window.empty()) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        FAIL() << "no window named Torvane appeared";
-    }
-    Shell("xdotool windowfocus " + window + " && sleep 1");
-
-    // 0 for black, 0 for white, Enter; the questions come 1000 and 700 ms apart.
-    PressKey("0");
-    Shell("sleep 1.2");
-    PressKey("0");
-    Shell("sleep 1.0");
-    PressKey("Return");
-    Shell("sleep 2");
+    pid_t pid = -1;
+    const std::string window = StartGame("/dev/null", pid);
+    ASSERT_FALSE(window.empty()) << "no window named Torvane appeared";
+    AnswerTwoPeople();
     ClickAt(window, SquareCentreX(5), SquareCentreY(4));   // f5
     ClickAt(window, SquareCentreX(3), SquareCentreY(5));   // d6
     ClickAt(window, SquareCentreX(2), SquareCentreY(2));   // c3
@@ -89,17 +103,7 @@ TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
 
     // Closing the window in the middle of a person's turn ends the program with status 0.
     Shell(std::string(CLOSE_WINDOW) + " " + window);
-    int status = -1;
-    for (int tries = 0; tries < 100 && waitpid(pid, &status, WNOHANG) == 0; tries++) {
-        usleep(50000);
-    }
-    if (waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        ADD_FAILURE() << "the program did not end when its window was closed";
-    } else {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    }
+    EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends with status 0 when its window is closed";
 
     KitImage screen, black, white, background, cursor;
     ASSERT_TRUE(KitDecodeImage(shot, screen));
@@ -132,6 +136,43 @@ TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
     }
     EXPECT_GT(Coverage(screen, cursor, 410, 147), 0.9) << "the cursor stands at white";
     EXPECT_LT(Coverage(screen, cursor, 410, 39), 0.5) << "and not at black";
+}
+
+TEST(GameDisplay, AKeyOutsideTheKitsTableEndsTheResultScreen)
+{
+    SKIP_WITHOUT_X_DISPLAY();
+    const std::string outPath = std::string(GAME_DISPLAY_SHOT) + ".out.txt";
+    pid_t pid = -1;
+    const std::string window = StartGame(outPath, pid);
+    ASSERT_FALSE(window.empty()) << "no window named Torvane appeared";
+    AnswerTwoPeople();
+    // One of the shortest games: black wipes white out in nine moves.
+    for (const char *move : {"f5", "d6", "c5", "f4", "e3", "f6", "g5", "e6", "e7"}) {
+        ClickAt(window, SquareCentreX(move[0] - 'a'), SquareCentreY(move[1] - '1'));
+    }
+    const bool waiting = waitpid(pid, nullptr, WNOHANG) == 0;
+    EXPECT_TRUE(waiting) << "the result screen waits for a key";
+    EXPECT_EQ(ReadWholeFile(outPath), "game end\n") << "the game has ended";
+
+    Shell("xdotool windowfocus --sync " + window + " && xdotool key Henkan");   // 変換: no scan code of the kit's
+    EXPECT_EQ(ChildEndStatus(pid), 0) << "the result screen ends on 変換, and the program with status 0";
+}
+
+TEST(GameDisplay, WithoutADisplayEndsWithStatus1AndSaysWhy)
+{
+    // The book and the weights as pipes that nobody writes: opening either
+    // would hold the program until the time-out cuts it off.
+    const std::string dir = std::string(GAME_DISPLAY_SHOT) + ".no_display";
+    MakeGameRunFolder(dir, nullptr, nullptr);
+    ASSERT_EQ(mkfifo((dir + "/josekiconvert.dat").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir + "/hyoka.dat").c_str(), 0600), 0);
+    const std::string command = "cd '" + dir + "' && " + NoDisplayEnvironment(dir + "/runtime") + "timeout 10 '" +
+                                TORVANE_WINDOWED + "' > out.txt 2> err.txt";
+    const int result = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(result)) << result;
+    EXPECT_EQ(WEXITSTATUS(result), 1) << "a failure, and before any file is read";
+    EXPECT_EQ(ReadWholeFile(dir + "/err.txt"), "Torvane: cannot open a window: no display (is DISPLAY set?)\n");
+    EXPECT_EQ(ReadWholeFile(dir + "/out.txt"), "");
 }
 
 }  // namespace
