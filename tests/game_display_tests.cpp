@@ -62,6 +62,15 @@ void AnswerTwoPeople()
     Shell("sleep 2");
 }
 
+// A click held down until the game, however busy, has surely polled it: the
+// game takes the button as held, and a button still down over the square,
+// now taken, counts for nothing on the next turn.
+void HeldClickAt(const std::string &window, int x, int y)
+{
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+        " && xdotool mousedown 1 && sleep 1.5 && xdotool mouseup 1 && sleep 0.3");
+}
+
 uint32_t At(const KitImage &image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)]; }
 
 bool Near(uint32_t a, uint32_t b)
@@ -148,14 +157,26 @@ TEST(GameDisplay, AKeyOutsideTheKitsTableEndsTheResultScreen)
     AnswerTwoPeople();
     // One of the shortest games: black wipes white out in nine moves.
     for (const char *move : {"f5", "d6", "c5", "f4", "e3", "f6", "g5", "e6", "e7"}) {
-        ClickAt(window, SquareCentreX(move[0] - 'a'), SquareCentreY(move[1] - '1'));
+        HeldClickAt(window, SquareCentreX(move[0] - 'a'), SquareCentreY(move[1] - '1'));
     }
-    const bool waiting = waitpid(pid, nullptr, WNOHANG) == 0;
-    EXPECT_TRUE(waiting) << "the result screen waits for a key";
-    EXPECT_EQ(ReadWholeFile(outPath), "game end\n") << "the game has ended";
+    for (int tries = 0; tries < 100 && ReadWholeFile(outPath).empty(); tries++) usleep(100000);
+    ASSERT_EQ(ReadWholeFile(outPath), "game end\n") << "the game has ended";
+    Shell("sleep 1");
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the result screen waits for a key";
 
-    Shell("xdotool windowfocus --sync " + window + " && xdotool key Henkan");   // 変換: no scan code of the kit's
-    EXPECT_EQ(ChildEndStatus(pid), 0) << "the result screen ends on 変換, and the program with status 0";
+    // 変換: no scan code of the kit's. Pressed again while the program runs,
+    // in case the result screen was still being drawn at the first press.
+    int status = -1;
+    for (int presses = 0; presses < 5 && status == -1; presses++) {
+        Shell("xdotool windowfocus --sync " + window + " && xdotool key Henkan");
+        for (int tries = 0; tries < 20 && status == -1; tries++) {
+            int raw = 0;
+            if (waitpid(pid, &raw, WNOHANG) == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+            else usleep(50000);
+        }
+    }
+    if (status == -1) ChildEndStatus(pid);   // stops it
+    EXPECT_EQ(status, 0) << "the result screen ends on 変換, and the program with status 0";
 }
 
 TEST(GameDisplay, WithoutADisplayEndsWithStatus1AndSaysWhy)
