@@ -12,6 +12,8 @@ enum {
     MOUSE_BUTTON_LEFT = 1,     // ReadMouseButtons bits
     MOUSE_BUTTON_RIGHT = 2,
     MOUSE_BUTTON_MIDDLE = 4,
+    MOUSE_BUTTON_BACK = 8,     // the side buttons
+    MOUSE_BUTTON_FORWARD = 16,
 };
 
 // Keyboard scan codes as IsKeyDown takes them (PC set 1 numbering).

@@ -84,6 +84,8 @@ int ButtonBit(Uint8 button) {
     case SDL_BUTTON_LEFT: return MOUSE_BUTTON_LEFT;
     case SDL_BUTTON_RIGHT: return MOUSE_BUTTON_RIGHT;
     case SDL_BUTTON_MIDDLE: return MOUSE_BUTTON_MIDDLE;
+    case SDL_BUTTON_X1: return MOUSE_BUTTON_BACK;
+    case SDL_BUTTON_X2: return MOUSE_BUTTON_FORWARD;
     default: return 0;
     }
 }

@@ -2,7 +2,8 @@
 // window, a screenshot of the window shows its image and text where they
 // were drawn, and keys and clicks sent with xdotool reach the program, the
 // clicks in frame pixels also when the window is shown scaled; keys outside
-// the kit's table end a wait for a key, and hold it back while held.
+// the kit's table and the mouse's side buttons end a wait for a key, and
+// hold it back while held.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -195,6 +196,18 @@ TEST(KitWindow, KeysOutsideTheKitsTableEndAWaitForAKey) {
     CommandOutput(focus + "xdotool keyup Henkan");
     EXPECT_EQ(probe.NextLine(500), "") << "the release of 変換";
     CommandOutput(focus + "xdotool key XF86AudioPlay");
+    EXPECT_EQ(probe.NextLine(), "waited 0");
+
+    // So does a mouse side button (X's button 8) held from before the wait.
+    CommandOutput("xdotool mousemove --window " + window + " 10 10 mousedown 8");
+    EXPECT_EQ(probe.NextLine(), "click 10 10 " + std::to_string(MOUSE_BUTTON_BACK)) << "held, as ReadMouseButtons says";
+    CommandOutput(startWait);
+    ASSERT_EQ(probe.NextLine(), "waiting");
+    CommandOutput(focus + "xdotool key Henkan");
+    EXPECT_EQ(probe.NextLine(700), "") << "a press while the side button is held";
+    CommandOutput("xdotool mouseup 8");
+    EXPECT_EQ(probe.NextLine(500), "") << "the release of the side button";
+    CommandOutput(focus + "xdotool key Muhenkan");
     EXPECT_EQ(probe.NextLine(), "waited 0");
 
     CommandOutput(focus + "xdotool keydown Escape; sleep 0.15; xdotool keyup Escape");
