@@ -73,6 +73,8 @@ const KeyMapping KEY_MAP[] = {
     {SDL_SCANCODE_RGUI, 220},      {SDL_SCANCODE_APPLICATION, 221},
 };
 
+static_assert(SDL_NUM_SCANCODES <= UNMAPPED_KEY_COUNT, "every SDL key has its place");
+
 int KeyCodeOf(SDL_Scancode sdl) {
     for (const KeyMapping &m : KEY_MAP)
         if (m.sdl == sdl) return m.code;
