@@ -27,7 +27,9 @@
 // ProcessMessages call advances it by 1 ms, so polling loops see time pass.
 // Once the clock is 600000 ms past the last event the window counts as
 // closed (a diagnostic goes to stderr), so a test that runs out of input ends.
-enum class ScriptEventType { KeyDown, KeyUp, UnmappedKeyDown, UnmappedKeyUp, MouseMove, MouseDown, MouseUp, PadDown, PadUp, Inactive, Active, Close };
+enum class ScriptEventType {
+    KeyDown, KeyUp, UnmappedKeyDown, UnmappedKeyUp, MouseMove, MouseDown, MouseUp, PadDown, PadUp, Inactive, Active, Close
+};
 struct ScriptEvent {
     int timeMs = 0;
     ScriptEventType type = ScriptEventType::KeyDown;

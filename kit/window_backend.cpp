@@ -178,9 +178,12 @@ void HandleEvent(const SDL_Event &ev) {
         const SDL_Scancode scancode = ev.key.keysym.scancode;
         const int code = KeyCodeOf(scancode);
         const bool down = ev.type == SDL_KEYDOWN;
-        if (code > 0 && code < KEY_CODE_COUNT) kitInput.keyDown[code] = down;
-        else if (scancode > SDL_SCANCODE_UNKNOWN && scancode < UNMAPPED_KEY_COUNT) kitInput.unmappedKeyDown[scancode] = down;
-        else break;
+        if (code > 0 && code < KEY_CODE_COUNT)
+            kitInput.keyDown[code] = down;
+        else if (scancode > SDL_SCANCODE_UNKNOWN && scancode < UNMAPPED_KEY_COUNT)
+            kitInput.unmappedKeyDown[scancode] = down;
+        else
+            break;
         if (down && !ev.key.repeat) Press(code);
         break;
     }

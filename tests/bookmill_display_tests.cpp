@@ -60,11 +60,19 @@ TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
     const fs::path run = FreshRun("display", TWO_LINES);
     pid_t pid = -1;
     const std::string window = StartBookmill(run, pid);
+    ChildStopper stopper{pid};
     ASSERT_FALSE(window.empty()) << "no converter window appeared";
     EXPECT_EQ(CommandOutput("xdotool getwindowname " + window), "Torvane 定石データコンバーター");
-    Shell("xdotool windowfocus " + window + " && sleep 1");
+    Shell("xdotool windowfocus " + window);
     const fs::path shot = run.parent_path() / "display_shot.png";
-    Shell("import -window " + window + " '" + shot.string() + "'");
+    // Once the message is there, the last shot is the one looked at below.
+    const bool shown = WaitForWindowShot(window, shot.string(), 640, 100, [](const KitImage &screen) {
+        for (uint32_t pixel : screen.pixels) {
+            if ((pixel & 0xFFFFFF) != 0) return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(shown) << "nothing came to the window";
 
     Shell("xdotool key space");   // to the focused window; it may be gone before the release
     EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends on the key with status 0";
@@ -97,6 +105,7 @@ TEST(BookmillDisplay, AKeyOutsideTheKitsTableEndsTheWait)
     const fs::path run = FreshRun("display_unmapped_key", TWO_LINES);
     pid_t pid = -1;
     const std::string window = StartBookmill(run, pid);
+    ChildStopper stopper{pid};
     ASSERT_FALSE(window.empty()) << "no converter window appeared";
     Shell("xdotool windowfocus --sync " + window + " && sleep 0.5");
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "it waits for a key";

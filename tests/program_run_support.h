@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,20 @@ inline int ChildEndStatus(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Stops a child process that still runs when the test leaves the scope, also
+// on a failed assertion: a child left running keeps the test's output open,
+// and ctest would wait on it.
+struct ChildStopper {
+    pid_t pid;
+    ~ChildStopper()
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 // The id of the first window whose name matches the pattern, waited for up
 // to 20 seconds; "" when none came, and the child process is then stopped.
 inline std::string WindowOfChild(pid_t pid, const std::string &namePattern)
@@ -87,6 +102,24 @@ inline std::string NoDisplayEnvironment(const std::string &runtimeDir)
     std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all);
     return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + runtimeDir +
            "' ASAN_OPTIONS=detect_leaks=0 ";
+}
+
+// Screenshots of the window into the file until one of the size shows what
+// is looked for, for up to about half a minute: a busy machine (the
+// sanitizer build, other work) can hold a program back for seconds. False
+// when none did; the file then holds the last one.
+inline bool WaitForWindowShot(const std::string &window, const std::string &shotPath, int width, int height,
+                              const std::function<bool(const KitImage &)> &shows)
+{
+    for (int tries = 0; tries < 100; tries++) {
+        KitImage screen;
+        if (std::system(("import -window " + window + " '" + shotPath + "' 2>/dev/null").c_str()) == 0 &&
+            KitDecodeImage(shotPath, screen) && screen.width == width && screen.height == height && shows(screen)) {
+            return true;
+        }
+        usleep(200000);
+    }
+    return false;
 }
 
 // A command that must succeed.
