@@ -14,7 +14,12 @@ int WinMain(KitInstance, KitInstance, char *, int)
     SetRunWhileInactive(0);
     ChangeWindowMode(1);
     SetScreenMode(640, 400, 32, 60);
-    InitialiseLibrary();
+    // Without a window nobody could answer the start screen; the kit has
+    // said why, and ending with 0 would report the failure as success.
+    if (InitialiseLibrary() == -1) {
+        EndLibrary();
+        return 1;
+    }
     SetColourKey(100, 100, 0);
     LoadOpeningBook();
     RunStartScreen();

@@ -16,16 +16,21 @@ struct KitSettings {
     int height = 480;
 };
 
+// Keys that have no scan code in the kit's table, by the back end's own
+// numbering of keys (SDL's scan codes in the window).
+constexpr int UNMAPPED_KEY_COUNT = 512;
+
 // The input as the back end last took it in; read by the common part.
 struct KitInput {
     bool keyDown[KEY_CODE_COUNT] = {};
+    bool unmappedKeyDown[UNMAPPED_KEY_COUNT] = {};  // held, though IsKeyDown cannot ask for them
     int mouseButtons = 0;         // MOUSE_BUTTON_* bits
     int mouseX = 0, mouseY = 0;   // frame pixels
     uint32_t padButtons = 0;      // one bit a game-pad button
     bool active = true;           // the window has the input focus
     bool closed = false;          // the window has been closed
     unsigned presses = 0;         // counts every key, mouse and pad button press
-    int lastPressKey = 0;         // scan code of the latest press, 0 for a button
+    int lastPressKey = 0;         // scan code of the latest press, 0 for a button or an unmapped key
 };
 
 extern KitInput kitInput;
@@ -35,7 +40,9 @@ extern bool kitFrameChanged;      // set by drawing; the back end clears it once
 // How long one step of a waiting loop lasts (WaitForKey, an inactive window).
 extern const int BACKEND_IDLE_STEP_MS;
 
-bool BackendOpen(const KitSettings &settings);  // opens the window; false on failure
+// Opens the window; false, with one line on stderr saying why, when there is
+// none to show the frame in.
+bool BackendOpen(const KitSettings &settings);
 void BackendClose();                            // at EndLibrary
 // Takes in what has happened and shows the frame. With mayIdle, a caller
 // that polls faster than the clock ticks is made to wait for the next tick,

@@ -12,6 +12,8 @@ enum {
     MOUSE_BUTTON_LEFT = 1,     // ReadMouseButtons bits
     MOUSE_BUTTON_RIGHT = 2,
     MOUSE_BUTTON_MIDDLE = 4,
+    MOUSE_BUTTON_BACK = 8,     // the side buttons
+    MOUSE_BUTTON_FORWARD = 16,
 };
 
 // Keyboard scan codes as IsKeyDown takes them (PC set 1 numbering).
@@ -38,7 +40,8 @@ int SetWindowTitle(const char *title);                // before InitialiseLibrar
 int ChangeWindowMode(int windowed);                   // 1 = windowed
 int SetScreenMode(int width, int height, int colourBits, int refreshRate);
 int SetRunWhileInactive(int on);                      // 0: ProcessMessages holds while inactive
-int InitialiseLibrary(void);                          // opens the window, seeds RandomUpTo; 0 or -1
+int InitialiseLibrary(void);                          // opens the window, seeds RandomUpTo; 0, or -1
+                                                      // with no window: then all is as once closed
 int EndLibrary(void);                                 // ends the kit; a second call does nothing
 int ProcessMessages(void);                            // 0, or -1 once closed or ended
 
@@ -60,8 +63,9 @@ int PlayLoadedSound(int handle, int playType, int fromStart);
 int ReadMouseButtons(void);                           // MOUSE_BUTTON_* bits held now
 int ReadMousePosition(int *x, int *y);                // frame pixels
 int IsKeyDown(int scanCode);                          // 1 while held
-int WaitForKey(void);                                 // all released, then the next press:
-                                                      // its scan code, 0 for a button, -1 if closed
+int WaitForKey(void);                                 // all released, then the next press of any
+                                                      // key, also one without a scan code, or button:
+                                                      // its scan code, else 0; -1 if closed
 int GetMilliseconds(void);                            // millisecond counter
 int WaitMilliseconds(int ms);                         // processes messages while waiting
 int RandomUpTo(int n);                                // uniform in 0..n inclusive

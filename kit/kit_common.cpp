@@ -25,6 +25,7 @@ constexpr int TEXT_PIXEL_SIZE = 16;
 KitSettings settings;
 int runWhileInactive = 0;
 bool initialised = false;
+bool openFailed = false;  // no window: from then on as if it had been closed
 bool ended = false;
 uint32_t colourKey = 0x000000;
 int blendMode = BLEND_NONE;
@@ -58,6 +59,8 @@ bool AnythingHeld() {
     if (kitInput.mouseButtons != 0 || kitInput.padButtons != 0) return true;
     for (bool down : kitInput.keyDown)
         if (down) return true;
+    for (bool down : kitInput.unmappedKeyDown)
+        if (down) return true;
     return false;
 }
 
@@ -74,6 +77,7 @@ void KitResetCommon() {
     settings = KitSettings();
     runWhileInactive = 0;
     initialised = false;
+    openFailed = false;
     ended = false;
     colourKey = 0x000000;
     blendMode = BLEND_NONE;
@@ -114,6 +118,7 @@ int SetRunWhileInactive(int on) {
 }
 
 int InitialiseLibrary() {
+    if (openFailed) return -1;
     if (initialised) return ended ? -1 : 0;
     RecordEntry e = Entry(RecordKind::Settings);
     e.x = settings.width;
@@ -126,6 +131,7 @@ int InitialiseLibrary() {
     kitFrame.pixels.assign(size_t(settings.width) * size_t(settings.height), 0xFF000000u);
     if (!BackendOpen(settings)) {
         kitFrame = KitImage();
+        openFailed = true;
         return -1;
     }
     KitSeedRandom(BackendSeed());

@@ -16,6 +16,8 @@
 // ---- Script ---------------------------------------------------------------
 // One event a line: "<ms> <event> [args]", '#' starts a comment.
 //   <ms> key_down <scan code>      <ms> key_up <scan code>
+//   <ms> unmapped_key_down <n>     <ms> unmapped_key_up <n>   (a key with no scan code,
+//                                  n from 0 to 511 telling such keys apart)
 //   <ms> mouse_move <x> <y>        <ms> mouse_down <bits>   <ms> mouse_up <bits>
 //   <ms> pad_down <button>         <ms> pad_up <button>
 //   <ms> inactive                  <ms> active              <ms> close
@@ -25,11 +27,13 @@
 // ProcessMessages call advances it by 1 ms, so polling loops see time pass.
 // Once the clock is 600000 ms past the last event the window counts as
 // closed (a diagnostic goes to stderr), so a test that runs out of input ends.
-enum class ScriptEventType { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, PadDown, PadUp, Inactive, Active, Close };
+enum class ScriptEventType {
+    KeyDown, KeyUp, UnmappedKeyDown, UnmappedKeyUp, MouseMove, MouseDown, MouseUp, PadDown, PadUp, Inactive, Active, Close
+};
 struct ScriptEvent {
     int timeMs = 0;
     ScriptEventType type = ScriptEventType::KeyDown;
-    int a = 0;  // scan code, button bits, pad button or x
+    int a = 0;  // scan code, unmapped key, button bits, pad button or x
     int b = 0;  // y
 };
 

@@ -33,6 +33,8 @@ struct EventName {
 };
 const EventName EVENT_NAMES[] = {
     {ScriptEventType::KeyDown, "key_down", 1},    {ScriptEventType::KeyUp, "key_up", 1},
+    {ScriptEventType::UnmappedKeyDown, "unmapped_key_down", 1},
+    {ScriptEventType::UnmappedKeyUp, "unmapped_key_up", 1},
     {ScriptEventType::MouseMove, "mouse_move", 2}, {ScriptEventType::MouseDown, "mouse_down", 1},
     {ScriptEventType::MouseUp, "mouse_up", 1},    {ScriptEventType::PadDown, "pad_down", 1},
     {ScriptEventType::PadUp, "pad_up", 1},        {ScriptEventType::Inactive, "inactive", 0},
@@ -118,6 +120,17 @@ void Apply(const ScriptEvent &ev) {
         break;
     case ScriptEventType::KeyUp:
         if (ev.a >= 0 && ev.a < KEY_CODE_COUNT) in.keyDown[ev.a] = false;
+        break;
+    case ScriptEventType::UnmappedKeyDown:
+        if (ev.a < 0 || ev.a >= UNMAPPED_KEY_COUNT) break;
+        if (!in.unmappedKeyDown[ev.a]) {
+            ++in.presses;
+            in.lastPressKey = 0;
+        }
+        in.unmappedKeyDown[ev.a] = true;
+        break;
+    case ScriptEventType::UnmappedKeyUp:
+        if (ev.a >= 0 && ev.a < UNMAPPED_KEY_COUNT) in.unmappedKeyDown[ev.a] = false;
         break;
     case ScriptEventType::MouseMove:
         in.mouseX = ev.a;

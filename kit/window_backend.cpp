@@ -3,8 +3,12 @@
 // and close, the audio device fed by the mixer, and the real clock.
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -69,6 +73,8 @@ const KeyMapping KEY_MAP[] = {
     {SDL_SCANCODE_RGUI, 220},      {SDL_SCANCODE_APPLICATION, 221},
 };
 
+static_assert(SDL_NUM_SCANCODES <= UNMAPPED_KEY_COUNT, "every SDL key has its place");
+
 int KeyCodeOf(SDL_Scancode sdl) {
     for (const KeyMapping &m : KEY_MAP)
         if (m.sdl == sdl) return m.code;
@@ -80,6 +86,8 @@ int ButtonBit(Uint8 button) {
     case SDL_BUTTON_LEFT: return MOUSE_BUTTON_LEFT;
     case SDL_BUTTON_RIGHT: return MOUSE_BUTTON_RIGHT;
     case SDL_BUTTON_MIDDLE: return MOUSE_BUTTON_MIDDLE;
+    case SDL_BUTTON_X1: return MOUSE_BUTTON_BACK;
+    case SDL_BUTTON_X2: return MOUSE_BUTTON_FORWARD;
     default: return 0;
     }
 }
@@ -133,6 +141,7 @@ void Press(int key) {
 
 void ReleaseEverything() {
     for (bool &down : kitInput.keyDown) down = false;
+    for (bool &down : kitInput.unmappedKeyDown) down = false;
     kitInput.mouseButtons = 0;
     kitInput.padButtons = 0;
 }
@@ -164,11 +173,18 @@ void HandleEvent(const SDL_Event &ev) {
     case SDL_WINDOWEVENT: HandleWindowEvent(ev.window); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        const int code = KeyCodeOf(ev.key.keysym.scancode);
-        if (code <= 0 || code >= KEY_CODE_COUNT) break;
+        // A key outside the table (変換, ¥, F13, the media keys...) is still
+        // a key: held and pressed like any other, only IsKeyDown cannot name it.
+        const SDL_Scancode scancode = ev.key.keysym.scancode;
+        const int code = KeyCodeOf(scancode);
         const bool down = ev.type == SDL_KEYDOWN;
+        if (code > 0 && code < KEY_CODE_COUNT)
+            kitInput.keyDown[code] = down;
+        else if (scancode > SDL_SCANCODE_UNKNOWN && scancode < UNMAPPED_KEY_COUNT)
+            kitInput.unmappedKeyDown[scancode] = down;
+        else
+            break;
         if (down && !ev.key.repeat) Press(code);
-        kitInput.keyDown[code] = down;
         break;
     }
     case SDL_MOUSEMOTION: SetMouse(ev.motion.x, ev.motion.y); break;
@@ -199,12 +215,45 @@ void PumpEvents() {
     while (SDL_PollEvent(&ev)) HandleEvent(ev);
 }
 
+// The one line a user reads when the program cannot show itself.
+void SayNoWindow(const std::string &cause) {
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name, cause.c_str());
+}
+
+std::string Environment(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// SDL falls back by itself to drivers that show nothing when it finds no
+// display; asked for through SDL_VIDEODRIVER they are the user's choice.
+bool ShowsNothingUnasked() {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!driver || (asked && *asked)) return false;
+    for (const char *blind : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, blind) == 0) return true;
+    return false;
+}
+
+std::string NoDisplayCause() {
+    const std::string x = Environment("DISPLAY"), wayland = Environment("WAYLAND_DISPLAY");
+    if (x.empty() && wayland.empty()) return "no display (is DISPLAY set?)";
+    if (!x.empty()) return "the display " + x + " cannot be reached (is its X server running?)";
+    return "the Wayland display " + wayland + " cannot be reached (is its compositor running?)";
+}
+
 }  // namespace
 
 bool BackendOpen(const KitSettings &settings) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "kit: cannot start the video system: %s\n", SDL_GetError());
+        SayNoWindow(std::string("the video system does not start (") + SDL_GetError() + ")");
+        return false;
+    }
+    if (ShowsNothingUnasked()) {
+        SayNoWindow(NoDisplayCause());
+        SDL_Quit();
         return false;
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -219,7 +268,7 @@ bool BackendOpen(const KitSettings &settings) {
                                     settings.width, settings.height);
     }
     if (!texture) {
-        std::fprintf(stderr, "kit: cannot open the window: %s\n", SDL_GetError());
+        SayNoWindow(SDL_GetError());
         BackendClose();
         return false;
     }

@@ -1,6 +1,7 @@
 // The real converter program in an X display, as a user runs it: started in
 // a folder with joseki.txt, its window read back from a screenshot, and a
-// key pressed to end it.
+// key pressed to end it, also one outside the kit's table; and started where
+// there is no display, where it still converts.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -20,51 +21,64 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void EndChild(pid_t pid)
-{
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
+const char *const TWO_LINES = "f4 f5d6c3d3 c4\r\nc3 f5d6\r\n";
 
-TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
+// A fresh folder of its own for one run, with the joseki.txt given.
+fs::path FreshRun(const char *name, const std::string &joseki)
 {
-    SKIP_WITHOUT_X_DISPLAY();
-    const fs::path run = fs::path(BOOKMILL_RUNS) / "display";
+    const fs::path run = fs::path(BOOKMILL_RUNS) / name;
     fs::remove_all(run);
     fs::create_directories(run);
-    std::ofstream(run / "joseki.txt", std::ios::binary) << "f4 f5d6c3d3 c4\r\nc3 f5d6\r\n";
+    std::ofstream(run / "joseki.txt", std::ios::binary) << joseki;
+    return run;
+}
 
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
+// The converter started in the folder and its window found; the window's
+// id, or "" when none appeared (the program is then stopped).
+std::string StartBookmill(const fs::path &run, pid_t &pid)
+{
+    pid = fork();
     if (pid == 0) {
         if (chdir(run.c_str()) != 0) _exit(127);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // X11 and SDL keep memory of their own
         execl(BOOKMILL_WINDOWED, "Bookmill", (char *)nullptr);
         _exit(127);
     }
-    const std::string window = CommandOutput("timeout 20 xdotool search --sync --name '^Torvane ' | head -n 1");
-    if (window.empty()) {
-        EndChild(pid);
-        FAIL() << "no converter window appeared";
-    }
+    return pid > 0 ? WindowOfChild(pid, "^Torvane ") : "";
+}
+
+// The two lines' records, in either order.
+bool HoldsTheTwoLines(const std::string &book)
+{
+    return book == "64 65463343 34 0 0 0 0\r\n33 6546 0 0 0 0 0\r\n" ||
+           book == "33 6546 0 0 0 0 0\r\n64 65463343 34 0 0 0 0\r\n";
+}
+
+TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
+{
+    SKIP_WITHOUT_X_DISPLAY();
+    const fs::path run = FreshRun("display", TWO_LINES);
+    pid_t pid = -1;
+    const std::string window = StartBookmill(run, pid);
+    ChildStopper stopper{pid};
+    ASSERT_FALSE(window.empty()) << "no converter window appeared";
     EXPECT_EQ(CommandOutput("xdotool getwindowname " + window), "Torvane 定石データコンバーター");
-    Shell("xdotool windowfocus " + window + " && sleep 1");
+    Shell("xdotool windowfocus " + window);
     const fs::path shot = run.parent_path() / "display_shot.png";
-    Shell("import -window " + window + " '" + shot.string() + "'");
+    // Once the message is there, the last shot is the one looked at below.
+    const bool shown = WaitForWindowShot(window, shot.string(), 640, 100, [](const KitImage &screen) {
+        for (uint32_t pixel : screen.pixels) {
+            if ((pixel & 0xFFFFFF) != 0) return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(shown) << "nothing came to the window";
 
     Shell("xdotool key space");   // to the focused window; it may be gone before the release
-    int status = -1;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 100 && (ended = waitpid(pid, &status, WNOHANG)) == 0; tries++) usleep(50000);
-    if (ended != pid) {
-        EndChild(pid);
-        FAIL() << "the program did not end on the key";
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends on the key with status 0";
 
     const std::string book = ReadWholeFile((run / "josekiconvert.dat").string());
-    EXPECT_TRUE(book == "64 65463343 34 0 0 0 0\r\n33 6546 0 0 0 0 0\r\n" ||
-                book == "33 6546 0 0 0 0 0\r\n64 65463343 34 0 0 0 0\r\n") << book;
+    EXPECT_TRUE(HoldsTheTwoLines(book)) << book;
     EXPECT_EQ(ReadWholeFile((run / "ErrorLog.txt").string()), "\x95\xcf\x8a\xb7\x82\xcd\x88\xd9\x8f\xed\x82\xc8\x82\xad\x8fI\x97\xb9"
                                               "\x82\xb5\x82\xdc\x82\xb5\x82\xbd \r\n\r\n");
 
@@ -83,6 +97,52 @@ TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
     }
     EXPECT_GT(lit, 200) << "the success message is shown";
     EXPECT_EQ(litElsewhere, 0);
+}
+
+TEST(BookmillDisplay, AKeyOutsideTheKitsTableEndsTheWait)
+{
+    SKIP_WITHOUT_X_DISPLAY();
+    const fs::path run = FreshRun("display_unmapped_key", TWO_LINES);
+    pid_t pid = -1;
+    const std::string window = StartBookmill(run, pid);
+    ChildStopper stopper{pid};
+    ASSERT_FALSE(window.empty()) << "no converter window appeared";
+    Shell("xdotool windowfocus --sync " + window + " && sleep 0.5");
+    ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "it waits for a key";
+    Shell("xdotool key Henkan");   // 変換: no scan code of the kit's
+    EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends on 変換 with status 0";
+    EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
+}
+
+TEST(BookmillDisplay, WithoutADisplayItSaysSoAndStillConverts)
+{
+    // A blank third line, so that the report has a rejection to list.
+    const fs::path run = FreshRun("no_display", std::string(TWO_LINES) + "\r\n");
+    const int result = std::system(("cd '" + run.string() + "' && " + NoDisplayEnvironment((run / "runtime").string()) + "timeout 10 '" +
+                                    BOOKMILL_WINDOWED + "' 2> err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(result)) << result;
+    EXPECT_EQ(WEXITSTATUS(result), 0) << "its usual status, not held on a key nobody can press";
+    EXPECT_EQ(ReadWholeFile((run / "err.txt").string()), "Bookmill: cannot open a window: no display (is DISPLAY set?)\n");
+    const std::string book = ReadWholeFile((run / "josekiconvert.dat").string());
+    EXPECT_TRUE(HoldsTheTwoLines(book)) << book;
+    // " 3行目：  1355 " in Shift_JIS, the line's entry in the report.
+    const std::string log = ReadWholeFile((run / "ErrorLog.txt").string());
+    EXPECT_NE(log.find(" 3\x8d\x73\x96\xda\x81\x46  1355 \r\n"), std::string::npos) << log;
+}
+
+TEST(BookmillDisplay, ADriverAskedOfSdlIsTheUsersChoice)
+{
+    // SDL's offscreen driver asked for by name: no complaint, the program
+    // converts and then waits for a key as with a window.
+    const fs::path run = FreshRun("asked_offscreen", TWO_LINES);
+    const std::string command = "cd '" + run.string() + "' && " + NoDisplayEnvironment((run / "runtime").string()) +
+                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 3 '" + BOOKMILL_WINDOWED +
+                                "' 2> err.txt";
+    const int result = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(result)) << result;
+    EXPECT_EQ(WEXITSTATUS(result), 124) << "still waiting for its key when cut off";
+    EXPECT_EQ(ReadWholeFile((run / "err.txt").string()).find("cannot open a window"), std::string::npos);
+    EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The real game program in an X display, as a new user meets it: started
 // from its run folder, the start screen answered with the keyboard, a few
-// moves clicked, and the screen read back from a screenshot.
+// moves clicked, and the screen read back from a screenshot; a whole short
+// game ended on a key outside the kit's table; and the program started where
+// there is no display.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,16 +21,21 @@
 
 namespace {
 
-// Each key held long enough for the start screen, which polls keys as held.
-void PressKey(const std::string &key)
+// Torvane started from its run folder with standard output to the file, its
+// window found and given the focus; the window's id, or "" when none
+// appeared (the program is then stopped).
+std::string StartGame(const std::string &outPath, pid_t &pid)
 {
-    Shell("xdotool keydown " + key + " && sleep 0.3 && xdotool keyup " + key);
-}
-
-void ClickAt(const std::string &window, int x, int y)
-{
-    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-        " && xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1 && sleep 2");
+    pid = fork();
+    if (pid == 0) {
+        if (chdir(TORVANE_RUN_DIR) != 0 || !std::freopen(outPath.c_str(), "w", stdout)) _exit(127);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // X11 and SDL keep memory of their own
+        execl(TORVANE_WINDOWED, "Torvane", (char *)nullptr);
+        _exit(127);
+    }
+    const std::string window = pid > 0 ? WindowOfChild(pid, "^Torvane$") : "";
+    if (!window.empty()) Shell("xdotool windowfocus " + window + " && sleep 1");
+    return window;
 }
 
 uint32_t At(const KitImage &image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)]; }
@@ -37,6 +46,51 @@ bool Near(uint32_t a, uint32_t b)
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8) return false;
     }
     return true;
+}
+
+// The window as the test last saw it, at the game's size.
+bool WaitForScreen(const std::string &window, const std::function<bool(const KitImage &)> &shows)
+{
+    return WaitForWindowShot(window, std::string(GAME_DISPLAY_SHOT) + ".poll.png", 640, 400, shows);
+}
+
+// Answers the start screen for two people: 0 held until white's answer is
+// shown (a key still held answers the next question too), then Enter held
+// until the board is.
+bool AnswerTwoPeople(const std::string &window)
+{
+    Shell("xdotool keydown 0");
+    const bool answered = WaitForScreen(window, [](const KitImage &screen) {
+        int cyan = 0;   // "gote = player" at (140, 150) in RGB(25, 255, 255)
+        for (int y = 150; y < 170; y++) {
+            for (int x = 140; x < 260; x++) cyan += Near(At(screen, x, y), 0x19FFFF) ? 1 : 0;
+        }
+        return cyan > 20;
+    });
+    Shell("xdotool keyup 0");
+    if (!answered) return false;
+    Shell("xdotool keydown Return");
+    const bool started = WaitForScreen(window, [](const KitImage &screen) {
+        return (At(screen, SquareCentreX(0), SquareCentreY(0)) & 0xFFFFFF) != 0;   // black on the start screen
+    });
+    Shell("xdotool keyup Return");
+    return started;
+}
+
+// A click on the square held down until the screen shows a disc there: the
+// game polls the button as held, and a button still down over the taken
+// square counts for nothing on the next turn.
+bool PlayByClick(const std::string &window, const char *square)
+{
+    const int x = SquareCentreX(square[0] - 'a'), y = SquareCentreY(square[1] - '1');
+    KitImage background;
+    if (!KitDecodeImage(std::string(TORVANE_RUN_DIR) + "/" + IMAGE_PATHS[ROLE_BACKGROUND], background)) return false;
+    const uint32_t empty = At(background, x, y);
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+          " mousedown 1");
+    const bool taken = WaitForScreen(window, [&](const KitImage &screen) { return !Near(At(screen, x, y), empty); });
+    Shell("xdotool mouseup 1");
+    return taken;
 }
 
 // How many of the image's drawn pixels (those not in the colour key) the screen shows at (x, y).
@@ -57,49 +111,20 @@ double Coverage(const KitImage &screen, const KitImage &image, int x, int y)
 TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
 {
     SKIP_WITHOUT_X_DISPLAY();
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(TORVANE_RUN_DIR) != 0) _exit(127);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // X11 and SDL keep memory of their own
-        execl(TORVANE_WINDOWED, "Torvane", (char *)nullptr);
-        _exit(127);
-    }
-    std::string window = CommandOutput("timeout 20 xdotool search --sync --name '^Torvane$' | head -n 1");
-    if (window.empty()) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        FAIL() << "no window named Torvane appeared";
-    }
-    Shell("xdotool windowfocus " + window + " && sleep 1");
-
-    // 0 for black, 0 for white, Enter; the questions come 1000 and 700 ms apart.
-    PressKey("0");
-    Shell("sleep 1.2");
-    PressKey("0");
-    Shell("sleep 1.0");
-    PressKey("Return");
-    Shell("sleep 2");
-    ClickAt(window, SquareCentreX(5), SquareCentreY(4));   // f5
-    ClickAt(window, SquareCentreX(3), SquareCentreY(5));   // d6
-    ClickAt(window, SquareCentreX(2), SquareCentreY(2));   // c3
+    pid_t pid = -1;
+    const std::string window = StartGame("/dev/null", pid);
+    ChildStopper stopper{pid};
+    ASSERT_FALSE(window.empty()) << "no window named Torvane appeared";
+    ASSERT_TRUE(AnswerTwoPeople(window)) << "the start screen did not take 0, 0 and Enter";
+    for (const char *move : {"f5", "d6", "c3"}) ASSERT_TRUE(PlayByClick(window, move)) << move;
+    Shell("sleep 2");   // the last flips and the turn's redraws
 
     const std::string shot = GAME_DISPLAY_SHOT;
     Shell("import -window " + window + " '" + shot + "'");
 
     // Closing the window in the middle of a person's turn ends the program with status 0.
     Shell(std::string(CLOSE_WINDOW) + " " + window);
-    int status = -1;
-    for (int tries = 0; tries < 100 && waitpid(pid, &status, WNOHANG) == 0; tries++) {
-        usleep(50000);
-    }
-    if (waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        ADD_FAILURE() << "the program did not end when its window was closed";
-    } else {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    }
+    EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends with status 0 when its window is closed";
 
     KitImage screen, black, white, background, cursor;
     ASSERT_TRUE(KitDecodeImage(shot, screen));
@@ -132,6 +157,65 @@ TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
     }
     EXPECT_GT(Coverage(screen, cursor, 410, 147), 0.9) << "the cursor stands at white";
     EXPECT_LT(Coverage(screen, cursor, 410, 39), 0.5) << "and not at black";
+}
+
+TEST(GameDisplay, AKeyOutsideTheKitsTableEndsTheResultScreen)
+{
+    SKIP_WITHOUT_X_DISPLAY();
+    const std::string outPath = std::string(GAME_DISPLAY_SHOT) + ".out.txt";
+    pid_t pid = -1;
+    const std::string window = StartGame(outPath, pid);
+    ChildStopper stopper{pid};
+    ASSERT_FALSE(window.empty()) << "no window named Torvane appeared";
+    ASSERT_TRUE(AnswerTwoPeople(window)) << "the start screen did not take 0, 0 and Enter";
+    // One of the shortest games: black wipes white out in nine moves.
+    for (const char *move : {"f5", "d6", "c5", "f4", "e3", "f6", "g5", "e6", "e7"}) {
+        ASSERT_TRUE(PlayByClick(window, move)) << move;
+    }
+    for (int tries = 0; tries < 300 && ReadWholeFile(outPath).empty(); tries++) usleep(100000);
+    ASSERT_EQ(ReadWholeFile(outPath), "game end\n") << "the game has ended";
+    Shell("sleep 1");
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the result screen waits for a key";
+
+    // 変換: no scan code of the kit's. Pressed again while the program runs,
+    // in case the result screen was still being drawn at the first press.
+    int status = -1;
+    for (int presses = 0; presses < 5 && status == -1; presses++) {
+        Shell("xdotool windowfocus --sync " + window + " && xdotool key Henkan");
+        for (int tries = 0; tries < 20 && status == -1; tries++) {
+            int raw = 0;
+            if (waitpid(pid, &raw, WNOHANG) == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+            else usleep(50000);
+        }
+    }
+    EXPECT_EQ(status, 0) << "the result screen ends on 変換, and the program with status 0";
+}
+
+TEST(GameDisplay, WithoutADisplayEndsWithStatus1AndSaysWhy)
+{
+    // The book and the weights as pipes that nobody writes: opening either
+    // would hold the program until the time-out cuts it off.
+    const std::string dir = std::string(GAME_DISPLAY_SHOT) + ".no_display";
+    MakeGameRunFolder(dir, nullptr, nullptr);
+    ASSERT_EQ(mkfifo((dir + "/josekiconvert.dat").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir + "/hyoka.dat").c_str(), 0600), 0);
+    // No display at all, and one named that has no X server behind it.
+    const std::string deadDisplay = ":9973";
+    ASSERT_NE(access("/tmp/.X11-unix/X9973", F_OK), 0) << "an X server runs at " << deadDisplay;
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "no display (is DISPLAY set?)"},
+        {"DISPLAY=" + deadDisplay + " ", "the display " + deadDisplay + " cannot be reached (is its X server running?)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.second);
+        const std::string command = "cd '" + dir + "' && " + NoDisplayEnvironment(dir + "/runtime") + c.first +
+                                    "timeout 10 '" + TORVANE_WINDOWED + "' > out.txt 2> err.txt";
+        const int result = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(result)) << result;
+        EXPECT_EQ(WEXITSTATUS(result), 1) << "a failure, and before any file is read";
+        EXPECT_EQ(ReadWholeFile(dir + "/err.txt"), "Torvane: cannot open a window: " + c.second + "\n");
+        EXPECT_EQ(ReadWholeFile(dir + "/out.txt"), "");
+    }
 }
 
 }  // namespace

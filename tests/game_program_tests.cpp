@@ -124,6 +124,36 @@ TEST(GameProgram, WholeTwoPersonGamesEndWithTheirResult)
     }
 }
 
+TEST(GameProgram, AKeyWithoutAScanCodeEndsTheResultScreen)
+{
+    // 無変換 (kept as key 139) is held from before the first move to after the
+    // result is shown, so the result screen first waits for it to go up: the
+    // press of 変換 (138) while it is held does not count, the next one does.
+    ReferenceGame game = FindGame([](const ReferenceGame &) { return true; });
+    std::string script = std::string(START_ANSWERS) + "3500 unmapped_key_down 139\n";
+    const int end = AddGameClicks(game, script);
+    for (int ms : {end + 1000, end + 1500}) {
+        script += std::to_string(ms) + " unmapped_key_down 138\n" + std::to_string(ms + 100) + " unmapped_key_up 138\n";
+    }
+    script += std::to_string(end + 1200) + " unmapped_key_up 139\n";
+    ScriptedRun run = RunProgram("unmapped_key_on_result", script);
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "game end\n");
+    std::vector<Picture> pictures = Pictures(run.record, LoadedHandleRoles(run.record));
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(pictures.back().board, ReferencePicture(game.final)) << "the held key took no part in the game";
+    const RecordEntry *result = LastOf(run.record, RecordKind::Text);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->y, 320) << "the result is shown";
+    const RecordEntry *key = LastOf(run.record, RecordKind::WaitForKey);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->value, 0) << "a key with no scan code";
+    EXPECT_EQ(key->timeMs, end + 1500);
+    ASSERT_FALSE(run.record.empty());
+    EXPECT_EQ(run.record.back().kind, RecordKind::End);
+}
+
 TEST(GameProgram, StartsUpInOrderWithItsWindow)
 {
     ScriptedRun run = RunProgram("start_up", std::string(START_ANSWERS) + "5000 close\n");

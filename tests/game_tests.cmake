@@ -37,7 +37,7 @@ add_game_test(game_program_tests SOURCES program_run_support.cpp game_program_te
 pkg_check_modules(GAME_TEST_X11 REQUIRED IMPORTED_TARGET x11)
 add_executable(close_window ${CMAKE_CURRENT_SOURCE_DIR}/close_window.cpp)
 target_link_libraries(close_window PRIVATE PkgConfig::GAME_TEST_X11)
-add_game_test(game_display_tests SOURCES game_display_tests.cpp
+add_game_test(game_display_tests SOURCES program_run_support.cpp game_display_tests.cpp
     DEFINITIONS TORVANE_WINDOWED="$<TARGET_FILE:Torvane>"
                 GAME_DISPLAY_SHOT="${CMAKE_CURRENT_BINARY_DIR}/game_display_shot.png"
                 CLOSE_WINDOW="$<TARGET_FILE:close_window>"

@@ -1,6 +1,6 @@
 // The kit's input, message checks and waits on the scripted back end:
-// scan codes, mouse, ProcessMessages after a close or the end, waits after
-// a close, WaitForKey, and an inactive window.
+// scan codes, keys without one, mouse, ProcessMessages after a close or the
+// end, waits after a close, WaitForKey, and an inactive window.
 #include <gtest/gtest.h>
 
 #include "kit.h"
@@ -118,6 +118,7 @@ TEST_F(KitInput, WaitForKeyEndsOnAnyKeyButtonOrPadButton) {
         {ScriptEventType::KeyDown, ScriptEventType::KeyUp, KEY_CODE_0, KEY_CODE_0},
         {ScriptEventType::MouseDown, ScriptEventType::MouseUp, MOUSE_BUTTON_RIGHT, 0},
         {ScriptEventType::PadDown, ScriptEventType::PadUp, 3, 0},
+        {ScriptEventType::UnmappedKeyDown, ScriptEventType::UnmappedKeyUp, 138, 0},  // as 変換 comes
     };
     for (const Press &p : presses) {
         const int start = KitScriptClock();
@@ -128,6 +129,21 @@ TEST_F(KitInput, WaitForKeyEndsOnAnyKeyButtonOrPadButton) {
         EXPECT_EQ(KitScriptClock(), start + 70);
         WaitMilliseconds(100);
     }
+}
+
+TEST_F(KitInput, AKeyWithoutAScanCodeHeldOnEntryHoldsTheWaitBack) {
+    KitScriptAddEvent(0, ScriptEventType::UnmappedKeyDown, 136);
+    ProcessMessages();
+    for (int code = 0; code < KEY_CODE_COUNT; ++code) ASSERT_EQ(IsKeyDown(code), 0) << "no scan code answers it";
+    // A press while it is still held does not end the wait; its own release
+    // is no press; only the next press after all are up counts.
+    KitScriptAddEvent(100, ScriptEventType::KeyDown, KEY_CODE_SPACE);
+    KitScriptAddEvent(200, ScriptEventType::UnmappedKeyUp, 136);
+    KitScriptAddEvent(250, ScriptEventType::KeyUp, KEY_CODE_SPACE);
+    KitScriptAddEvent(300, ScriptEventType::UnmappedKeyDown, 511);
+    KitScriptAddEvent(320, ScriptEventType::UnmappedKeyUp, 511);
+    EXPECT_EQ(WaitForKey(), 0);
+    EXPECT_EQ(KitScriptClock(), 300);
 }
 
 TEST_F(KitInput, WaitForKeyReturnsAtOnceAfterAClose) {

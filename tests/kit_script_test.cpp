@@ -119,7 +119,7 @@ TEST(KitScript, EventsTakeEffectInTimeOrder) {
 
 TEST(KitScript, ABadScriptLineAddsNothing) {
     const char *bad[] = {"10 key_down\n", "10 jump 3\n", "x key_down 2\n", "10 mouse_move 1\n",
-                         "10 close 5\n", "-5 close\n", "10 key_down two\n"};
+                         "10 close 5\n", "-5 close\n", "10 key_down two\n", "10 unmapped_key_down\n"};
     for (const char *line : bad) {
         KitScriptReset();
         EXPECT_FALSE(KitScriptLoad(std::string("5 key_down 2\n") + line)) << line;

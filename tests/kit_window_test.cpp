@@ -1,7 +1,9 @@
 // The window back end in an X display (Xvfb): the probe program opens its
 // window, a screenshot of the window shows its image and text where they
 // were drawn, and keys and clicks sent with xdotool reach the program, the
-// clicks in frame pixels also when the window is shown scaled.
+// clicks in frame pixels also when the window is shown scaled; keys outside
+// the kit's table and the mouse's side buttons end a wait for a key, and
+// hold it back while held.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -146,6 +148,68 @@ TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks) {
     CommandOutput("timeout 10 xdotool windowsize --sync " + window + " 640 480; sleep 0.3");
     CommandOutput("xdotool mousemove --window " + window + " 200 100 mousedown 1; sleep 0.15; xdotool mouseup 1");
     EXPECT_EQ(probe.NextLine(), "click 100 50 1") << "scaled";
+    CommandOutput(focus + "xdotool keydown Escape; sleep 0.15; xdotool keyup Escape");
+    EXPECT_EQ(probe.NextLine(), "end");
+    EXPECT_EQ(probe.Wait(), 0);
+}
+
+// The probe started and its window given the focus; the window's id, or "".
+std::string StartFocused(Probe &probe, const ScratchFolder &folder) {
+    if (!probe.Start(folder.File("none.png")) || probe.NextLine() != "loaded -1") return "";
+    const std::string found = CommandOutput("timeout 10 xdotool search --sync --name '^KitProbe'");
+    const std::string window = found.substr(0, found.find('\n'));
+    if (window.empty()) return "";
+    CommandOutput("timeout 10 xdotool windowfocus --sync " + window);
+    return probe.NextLine() == "ready" ? window : "";
+}
+
+TEST(KitWindow, KeysOutsideTheKitsTableEndAWaitForAKey) {
+    SKIP_WITHOUT_X_DISPLAY();
+    ScratchFolder folder;
+    Probe probe;
+    const std::string window = StartFocused(probe, folder);
+    ASSERT_FALSE(window.empty()) << "the probe's window did not become active";
+    const std::string focus = "timeout 10 xdotool windowfocus --sync " + window + "; ";
+    const std::string startWait = focus + "xdotool keydown w; sleep 0.15; xdotool keyup w";
+
+    // 変換, 無変換, カタカナ/ひらがな, PrintScreen, F13 (X's default map names
+    // it XF86Tools) and two media keys: none has a scan code of the kit's.
+    const std::pair<const char *, const char *> keys[] = {
+        {"space", "waited 57"}, {"Henkan", "waited 0"}, {"Muhenkan", "waited 0"},
+        {"Hiragana_Katakana", "waited 0"}, {"Print", "waited 0"}, {"XF86Tools", "waited 0"},
+        {"XF86AudioPlay", "waited 0"}, {"XF86AudioRaiseVolume", "waited 0"},
+    };
+    for (const auto &key : keys) {
+        CommandOutput(startWait);
+        ASSERT_EQ(probe.NextLine(), "waiting") << key.first;
+        CommandOutput(focus + "xdotool key " + key.first);
+        EXPECT_EQ(probe.NextLine(), key.second) << key.first;
+    }
+
+    // Held from before the wait, 変換 holds it back: a press meanwhile and its
+    // own release do not end it, the next press does.
+    CommandOutput(focus + "xdotool keydown Henkan");
+    CommandOutput(startWait);
+    ASSERT_EQ(probe.NextLine(), "waiting");
+    CommandOutput(focus + "xdotool key Muhenkan");
+    EXPECT_EQ(probe.NextLine(700), "") << "a press while 変換 is held";
+    CommandOutput(focus + "xdotool keyup Henkan");
+    EXPECT_EQ(probe.NextLine(500), "") << "the release of 変換";
+    CommandOutput(focus + "xdotool key XF86AudioPlay");
+    EXPECT_EQ(probe.NextLine(), "waited 0");
+
+    // So does a mouse side button (X's button 8) held from before the wait.
+    CommandOutput("xdotool mousemove --window " + window + " 10 10 mousedown 8");
+    EXPECT_EQ(probe.NextLine(), "click 10 10 " + std::to_string(MOUSE_BUTTON_BACK)) << "held, as ReadMouseButtons says";
+    CommandOutput(startWait);
+    ASSERT_EQ(probe.NextLine(), "waiting");
+    CommandOutput(focus + "xdotool key Henkan");
+    EXPECT_EQ(probe.NextLine(700), "") << "a press while the side button is held";
+    CommandOutput("xdotool mouseup 8");
+    EXPECT_EQ(probe.NextLine(500), "") << "the release of the side button";
+    CommandOutput(focus + "xdotool key Muhenkan");
+    EXPECT_EQ(probe.NextLine(), "waited 0");
+
     CommandOutput(focus + "xdotool keydown Escape; sleep 0.15; xdotool keyup Escape");
     EXPECT_EQ(probe.NextLine(), "end");
     EXPECT_EQ(probe.Wait(), 0);

@@ -4,8 +4,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,78 @@ inline std::string CommandOutput(const std::string &command)
     }
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
+}
+
+// The exit status of a child process once it has ended, waited for up to
+// five seconds; -1 when it did not exit normally, or did not end and was
+// then stopped.
+inline int ChildEndStatus(pid_t pid)
+{
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 100 && (ended = waitpid(pid, &status, WNOHANG)) == 0; tries++) usleep(50000);
+    if (ended != pid) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Stops a child process that still runs when the test leaves the scope, also
+// on a failed assertion: a child left running keeps the test's output open,
+// and ctest would wait on it.
+struct ChildStopper {
+    pid_t pid;
+    ~ChildStopper()
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// The id of the first window whose name matches the pattern, waited for up
+// to 20 seconds; "" when none came, and the child process is then stopped.
+inline std::string WindowOfChild(pid_t pid, const std::string &namePattern)
+{
+    const std::string window =
+        CommandOutput("timeout 20 xdotool search --sync --name '" + namePattern + "' | head -n 1");
+    if (window.empty()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return window;
+}
+
+// The start of a shell command for a session with no display: no X, no
+// Wayland, no driver asked of SDL, and a private runtime folder (made here)
+// as a login gives one.
+inline std::string NoDisplayEnvironment(const std::string &runtimeDir)
+{
+    std::filesystem::create_directories(runtimeDir);
+    std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all);
+    return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + runtimeDir +
+           "' ASAN_OPTIONS=detect_leaks=0 ";
+}
+
+// Screenshots of the window into the file until one of the size shows what
+// is looked for, for up to about half a minute: a busy machine (the
+// sanitizer build, other work) can hold a program back for seconds. False
+// when none did; the file then holds the last one.
+inline bool WaitForWindowShot(const std::string &window, const std::string &shotPath, int width, int height,
+                              const std::function<bool(const KitImage &)> &shows)
+{
+    for (int tries = 0; tries < 100; tries++) {
+        KitImage screen;
+        if (std::system(("import -window " + window + " '" + shotPath + "' 2>/dev/null").c_str()) == 0 &&
+            KitDecodeImage(shotPath, screen) && screen.width == width && screen.height == height && shows(screen)) {
+            return true;
+        }
+        usleep(200000);
+    }
+    return false;
 }
 
 // A command that must succeed.

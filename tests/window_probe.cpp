@@ -1,7 +1,8 @@
 // A small program on the kit for the kit's own tests, linked once with each
 // back end. It shows the image named by PROBE_IMAGE and a text, reports on
 // standard output the watched keys as they go down and the mouse presses,
-// and ends on Escape (status 0), through exit(3) on E, or once closed.
+// waits for a key on W and reports what ended the wait, and ends on Escape
+// (status 0), through exit(3) on E, or once closed.
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@ namespace {
 
 const int WATCHED_KEYS[] = {KEY_CODE_1, KEY_CODE_0, KEY_CODE_ENTER, KEY_CODE_NUMPAD_1, KEY_CODE_NUMPAD_0,
                             KEY_CODE_NUMPAD_ENTER};
+constexpr int KEY_CODE_W = 17;
 constexpr int KEY_CODE_E = 18;
 constexpr int GIVE_UP_MS = 60000;  // never left running by a test that went wrong
 
@@ -60,6 +62,10 @@ int WinMain(KitInstance, KitInstance, char *, int) {
             return 0;
         }
         if (IsKeyDown(KEY_CODE_E)) std::exit(3);
+        if (IsKeyDown(KEY_CODE_W)) {
+            std::printf("waiting\n");
+            std::printf("waited %d\n", WaitForKey());
+        }
         if (GetMilliseconds() > GIVE_UP_MS) return 2;
         WaitMilliseconds(10);
     }
