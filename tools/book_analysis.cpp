@@ -109,15 +109,9 @@ int main(int argc, char** argv) {
   const int length = std::min(std::atoi(argv[1]), joseki::MAX_HISTORY + 1);
   const int depth = std::atoi(argv[2]);
   std::vector<joseki::SourceLine> lines;
-  std::string error;
-  for (int i = 4; i < argc; i++) {
-    if (!joseki::ReadSourceFile(argv[i], lines, error)) {
-      std::cerr << error << "\n";
-      return 1;
-    }
-  }
   std::vector<joseki::Entry> entries;
-  if (!joseki::ExpandLines(lines, entries, error)) {
+  std::string error;
+  if (!joseki::ReadAndExpandSources({argv + 4, argv + argc}, lines, entries, error)) {
     std::cerr << error << "\n";
     return 1;
   }

@@ -133,6 +133,14 @@ bool ExpandLines(const std::vector<SourceLine>& lines, std::vector<Entry>& entri
   return true;
 }
 
+bool ReadAndExpandSources(const std::vector<std::string>& paths, std::vector<SourceLine>& lines,
+                          std::vector<Entry>& entries, std::string& error) {
+  for (const std::string& path : paths) {
+    if (!ReadSourceFile(path, lines, error)) return false;
+  }
+  return ExpandLines(lines, entries, error);
+}
+
 std::string FormatEntry(const Entry& entry) {
   std::string text = bitboard::SquareName(entry.reply);
   for (size_t k = 0; k < entry.history.size(); k++) {

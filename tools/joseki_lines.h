@@ -44,6 +44,11 @@ bool ReadSourceFile(const std::string& path, std::vector<SourceLine>& lines, std
 // a move passes), or when one line plays a move that another only answers.
 bool ExpandLines(const std::vector<SourceLine>& lines, std::vector<Entry>& entries, std::string& error);
 
+// Reads the source files in order and expands their lines; false with the
+// first file's or line's message.
+bool ReadAndExpandSources(const std::vector<std::string>& paths, std::vector<SourceLine>& lines,
+                          std::vector<Entry>& entries, std::string& error);
+
 // The entry in the fixed columns of joseki.txt, without its line end: the
 // reply, a blank, then the moves in groups of four, each behind a blank.
 std::string FormatEntry(const Entry& entry);

@@ -13,15 +13,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<joseki::SourceLine> lines;
-  std::string error;
-  for (int i = 2; i < argc; i++) {
-    if (!joseki::ReadSourceFile(argv[i], lines, error)) {
-      std::cerr << error << "\n";
-      return 1;
-    }
-  }
   std::vector<joseki::Entry> entries;
-  if (!joseki::ExpandLines(lines, entries, error)) {
+  std::string error;
+  if (!joseki::ReadAndExpandSources({argv + 2, argv + argc}, lines, entries, error)) {
     std::cerr << error << "\n";
     return 1;
   }
