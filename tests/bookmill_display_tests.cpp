@@ -54,6 +54,18 @@ bool HoldsTheTwoLines(const std::string &book)
            book == "33 6546 0 0 0 0 0\r\n64 65463343 34 0 0 0 0\r\n";
 }
 
+// Screenshots until the converter's message is on its window; false when
+// none came in about half a minute.
+bool WaitForMessage(const std::string &window, const fs::path &shot)
+{
+    return WaitForWindowShot(window, shot.string(), 640, 100, [](const KitImage &screen) {
+        for (uint32_t pixel : screen.pixels) {
+            if ((pixel & 0xFFFFFF) != 0) return true;
+        }
+        return false;
+    });
+}
+
 TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
 {
     SKIP_WITHOUT_X_DISPLAY();
@@ -66,13 +78,7 @@ TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
     Shell("xdotool windowfocus " + window);
     const fs::path shot = run.parent_path() / "display_shot.png";
     // Once the message is there, the last shot is the one looked at below.
-    const bool shown = WaitForWindowShot(window, shot.string(), 640, 100, [](const KitImage &screen) {
-        for (uint32_t pixel : screen.pixels) {
-            if ((pixel & 0xFFFFFF) != 0) return true;
-        }
-        return false;
-    });
-    EXPECT_TRUE(shown) << "nothing came to the window";
+    EXPECT_TRUE(WaitForMessage(window, shot)) << "nothing came to the window";
 
     Shell("xdotool key space");   // to the focused window; it may be gone before the release
     EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends on the key with status 0";
@@ -107,10 +113,15 @@ TEST(BookmillDisplay, AKeyOutsideTheKitsTableEndsTheWait)
     const std::string window = StartBookmill(run, pid);
     ChildStopper stopper{pid};
     ASSERT_FALSE(window.empty()) << "no converter window appeared";
-    Shell("xdotool windowfocus --sync " + window + " && sleep 0.5");
+    Shell("xdotool windowfocus --sync " + window);
+    // The message is drawn just before the wait: a key sent earlier could come before it.
+    ASSERT_TRUE(WaitForMessage(window, run.parent_path() / "display_unmapped_key_shot.png"));
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "it waits for a key";
-    Shell("xdotool key Henkan");   // 変換: no scan code of the kit's
+    // 変換: no scan code of the kit's. Held until the program ends, so that a
+    // busy machine cannot miss it.
+    Shell("xdotool keydown Henkan");
     EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends on 変換 with status 0";
+    Shell("xdotool keyup Henkan");
     EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
 }
 

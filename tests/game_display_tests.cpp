@@ -178,10 +178,13 @@ TEST(GameDisplay, AKeyOutsideTheKitsTableEndsTheResultScreen)
     EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the result screen waits for a key";
 
     // 変換: no scan code of the kit's. Pressed again while the program runs,
-    // in case the result screen was still being drawn at the first press.
+    // in case the result screen was still being drawn at the first press; a
+    // busy machine can hold the sanitizer build back for many seconds.
     int status = -1;
-    for (int presses = 0; presses < 5 && status == -1; presses++) {
-        Shell("xdotool windowfocus --sync " + window + " && xdotool key Henkan");
+    for (int presses = 0; presses < 30 && status == -1; presses++) {
+        // Not a must-succeed command: the window may be gone already, its program ending.
+        const int pressed = std::system(("xdotool windowfocus --sync " + window + " 2>/dev/null && xdotool key Henkan").c_str());
+        (void)pressed;
         for (int tries = 0; tries < 20 && status == -1; tries++) {
             int raw = 0;
             if (waitpid(pid, &raw, WNOHANG) == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;

@@ -51,13 +51,14 @@ inline std::string CommandOutput(const std::string &command)
 }
 
 // The exit status of a child process once it has ended, waited for up to
-// five seconds; -1 when it did not exit normally, or did not end and was
-// then stopped.
+// thirty seconds (a sanitizer build on a busy machine can take seconds to
+// shut down); -1 when it did not exit normally, or did not end and was then
+// stopped.
 inline int ChildEndStatus(pid_t pid)
 {
     int status = 0;
     pid_t ended = 0;
-    for (int tries = 0; tries < 100 && (ended = waitpid(pid, &status, WNOHANG)) == 0; tries++) usleep(50000);
+    for (int tries = 0; tries < 600 && (ended = waitpid(pid, &status, WNOHANG)) == 0; tries++) usleep(50000);
     if (ended != pid) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
