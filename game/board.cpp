@@ -108,7 +108,7 @@ int PlayMove(int x, int y, Side side)
     return 1;
 }
 
-static int SideCanMove(Side side)
+int SideCanMove(Side side)
 {
     for (int x = 0; x < 8; x++) {
         for (int y = 0; y < 8; y++) {

@@ -40,6 +40,8 @@ int CanFlipDirection(int x, int y, Side side, int direction);
 int HasFlippingDirection(int x, int y, Side side);
 void FlipDirection(int x, int y, Side side, int direction);
 int PlayMove(int x, int y, Side side);
+// 1 when the side has a legal move on the board.
+int SideCanMove(Side side);
 TurnStatus GetTurnStatus();
 void NormaliseStars();
 

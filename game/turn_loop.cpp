@@ -11,16 +11,41 @@
 #include "kit.h"
 #include "screen.h"
 
+void StartTurn()
+{
+    if (showMoves == 1) {
+        DrawBoard();
+    }
+    NormaliseStars();
+    if (showMoves == 1) {
+        DrawBoard();
+    }
+}
+
+TurnStatus HandOverTurn()
+{
+    sideToMove = (sideToMove + 1) % 2;
+    moveCounter += 1;
+
+    // Shows the last flips of the move, with the cursor at the new side.
+    DrawBoard();
+    NormaliseStars();
+    TurnStatus status = GetTurnStatus();
+    if (status == TURN_MUST_PASS) {
+        DrawBoard();
+        DrawImage(167, 176, passImage, 0);
+        sideToMove = (sideToMove + 1) % 2;
+        WaitMilliseconds(2000);
+    } else if (status == TURN_GAME_OVER) {
+        sideToMove = SIDE_GAME_OVER;
+    }
+    return status;
+}
+
 int RunTurnLoop()
 {
     while (sideToMove < 2) {
-        if (showMoves == 1) {
-            DrawBoard();
-        }
-        NormaliseStars();
-        if (showMoves == 1) {
-            DrawBoard();
-        }
+        StartTurn();
 
         int computerToMove = sideToMove == SIDE_BLACK ? blackIsComputer : whiteIsComputer;
         if (computerToMove != 0) {
@@ -36,22 +61,9 @@ int RunTurnLoop()
             EndLibrary();
             return 0;
         }
-        sideToMove = (sideToMove + 1) % 2;
-        moveCounter += 1;
-
-        // Shows the last flips of the move, with the cursor at the new side.
-        DrawBoard();
-        NormaliseStars();
-        TurnStatus status = GetTurnStatus();
-        if (status == TURN_MUST_PASS) {
-            DrawBoard();
-            DrawImage(167, 176, passImage, 0);
-            sideToMove = (sideToMove + 1) % 2;
-            WaitMilliseconds(2000);
-        } else if (status == TURN_GAME_OVER) {
+        if (HandOverTurn() == TURN_GAME_OVER) {
             printf("game end\n");
             fflush(stdout);
-            sideToMove = SIDE_GAME_OVER;
         }
     }
     return 1;

@@ -141,27 +141,37 @@ static inline int FinalDiscDifference()
     return d;
 }
 
+// A finished line's value from black's disc difference: by the difference
+// itself, or while few discs are on the board by its sign alone.
+static inline int DiscDifferenceValue(int d)
+{
+    return DISC_DIFFERENCE_WEIGHT * d + SCORE_EVEN;
+}
+
+static inline int WinLossValue(int d)
+{
+    if (d > 0) return BLACK_WIN_SCORE;
+    if (d < 0) return WHITE_WIN_SCORE;
+    return SCORE_EVEN;
+}
+
 void ScoreDiscDifference()
 {
-    FinalEntry() = DISC_DIFFERENCE_WEIGHT * FinalDiscDifference() + SCORE_EVEN;
+    FinalEntry() = DiscDifferenceValue(FinalDiscDifference());
 }
 
 void ScoreWinLoss()
 {
+    // A draw leaves the entry as it stands.
     const int d = FinalDiscDifference();
-    if (d > 0) {
-        FinalEntry() = BLACK_WIN_SCORE;
-    } else if (d < 0) {
-        FinalEntry() = WHITE_WIN_SCORE;
+    if (d != 0) {
+        FinalEntry() = WinLossValue(d);
     }
 }
 
 int FinalValueOfDifference(int difference)
 {
-    if (discCount > WIN_LOSS_MAX_DISCS) return DISC_DIFFERENCE_WEIGHT * difference + SCORE_EVEN;
-    if (difference > 0) return BLACK_WIN_SCORE;
-    if (difference < 0) return WHITE_WIN_SCORE;
-    return SCORE_EVEN;
+    return discCount > WIN_LOSS_MAX_DISCS ? DiscDifferenceValue(difference) : WinLossValue(difference);
 }
 
 void EvaluateFinalPosition()

@@ -10,57 +10,7 @@
 namespace solver {
 namespace {
 
-constexpr uint64_t NOT_A = 0xfefefefefefefefeULL;
-constexpr uint64_t NOT_H = 0x7f7f7f7f7f7f7f7fULL;
 constexpr uint64_t CORNERS = 0x8100000000000081ULL;
-
-// Shifts one step in a direction, masking the column that would wrap.
-template <int D>
-inline uint64_t Shift(uint64_t b) {
-  if constexpr (D == 0) return b >> 8;
-  if constexpr (D == 1) return (b >> 7) & NOT_A;
-  if constexpr (D == 2) return (b << 1) & NOT_A;
-  if constexpr (D == 3) return (b << 9) & NOT_A;
-  if constexpr (D == 4) return b << 8;
-  if constexpr (D == 5) return (b << 7) & NOT_H;
-  if constexpr (D == 6) return (b >> 1) & NOT_H;
-  return (b >> 9) & NOT_H;
-}
-
-template <int D>
-inline uint64_t MovesIn(uint64_t own, uint64_t opp) {
-  uint64_t run = Shift<D>(own) & opp;
-  run |= Shift<D>(run) & opp;
-  run |= Shift<D>(run) & opp;
-  run |= Shift<D>(run) & opp;
-  run |= Shift<D>(run) & opp;
-  run |= Shift<D>(run) & opp;
-  return Shift<D>(run);
-}
-
-inline uint64_t Moves(uint64_t own, uint64_t opp) {
-  const uint64_t m = MovesIn<0>(own, opp) | MovesIn<1>(own, opp) | MovesIn<2>(own, opp) |
-                     MovesIn<3>(own, opp) | MovesIn<4>(own, opp) | MovesIn<5>(own, opp) |
-                     MovesIn<6>(own, opp) | MovesIn<7>(own, opp);
-  return m & ~(own | opp);
-}
-
-template <int D>
-inline uint64_t FlipsIn(uint64_t own, uint64_t opp, uint64_t at) {
-  uint64_t line = 0;
-  uint64_t cur = Shift<D>(at);
-  while (cur & opp) {
-    line |= cur;
-    cur = Shift<D>(cur);
-  }
-  return (cur & own) ? line : 0;
-}
-
-inline uint64_t FlipsAt(uint64_t own, uint64_t opp, uint64_t at) {
-  return FlipsIn<0>(own, opp, at) | FlipsIn<1>(own, opp, at) | FlipsIn<2>(own, opp, at) |
-         FlipsIn<3>(own, opp, at) | FlipsIn<4>(own, opp, at) | FlipsIn<5>(own, opp, at) |
-         FlipsIn<6>(own, opp, at) | FlipsIn<7>(own, opp, at);
-}
 
 inline int Count(uint64_t b) { return __builtin_popcountll(b); }
 
@@ -95,9 +45,9 @@ class Solver {
     const int empties = Count(empty);
     if (empties <= SHALLOW_EMPTIES) return Shallow(own, opp, alpha, beta, empty, false);
     Count_();
-    const uint64_t moves = Moves(own, opp);
+    const uint64_t moves = bitboard::LegalMoves(own, opp);
     if (moves == 0) {
-      if (Moves(opp, own) == 0) return FinalDifference(own, opp);
+      if (bitboard::LegalMoves(opp, own) == 0) return FinalDifference(own, opp);
       return -Search(opp, own, -beta, -alpha);
     }
     TableEntry* entry = nullptr;
@@ -124,11 +74,11 @@ class Solver {
     int n = 0;
     for (uint64_t m = moves; m; m &= m - 1) {
       const uint64_t at = m & (0 - m);
-      const uint64_t f = FlipsAt(own, opp, at);
+      const uint64_t f = bitboard::FlipsOfEmpty(own, opp, at);
       const uint64_t nextOwn = opp & ~f;
       const uint64_t nextOpp = own | f | at;
       // Fewest replies first; a corner counts as one reply fewer.
-      int key = Count(Moves(nextOwn, nextOpp)) * 4;
+      int key = Count(bitboard::LegalMoves(nextOwn, nextOpp)) * 4;
       if (at & CORNERS) key -= 4;
       children[n++] = {nextOwn, nextOpp, key};
     }
@@ -179,7 +129,7 @@ class Solver {
     for (int square : SHALLOW_ORDER) {
       const uint64_t at = 1ULL << square;
       if (!(empty & at)) continue;
-      const uint64_t f = FlipsAt(own, opp, at);
+      const uint64_t f = bitboard::FlipsOfEmpty(own, opp, at);
       if (f == 0) continue;
       const int v = -Shallow(opp & ~f, own | f | at, -beta, -std::max(alpha, best), empty & ~at, false);
       if (v > best) {

@@ -14,8 +14,8 @@
 #include "kit_script.h"
 #include "opening_book.h"
 #include "pattern_weights.h"
-#include "screen.h"
 #include "start_up.h"
+#include "turn_loop.h"
 
 namespace {
 
@@ -33,30 +33,11 @@ void FreshKit() {
   SetColourKey(100, 100, 0);
 }
 
-// The turn loop's steps before a turn: stars back to plain discs.
-void BeforeTurn() {
-  if (showMoves == 1) DrawBoard();
-  NormaliseStars();
-  if (showMoves == 1) DrawBoard();
-}
-
-// The turn loop's steps after a turn: the other side, a pass, or the end.
-// The game's "game end" line is left out: standard output carries GTP.
+// The turn loop's steps after a move. Its "game end" line is not printed:
+// standard output carries GTP.
 void AfterTurn() {
   ProcessMessages();
-  sideToMove = (sideToMove + 1) % 2;
-  moveCounter += 1;
-  DrawBoard();
-  NormaliseStars();
-  const TurnStatus status = GetTurnStatus();
-  if (status == TURN_MUST_PASS) {
-    DrawBoard();
-    DrawImage(167, 176, passImage, 0);
-    sideToMove = (sideToMove + 1) % 2;
-    WaitMilliseconds(2000);
-  } else if (status == TURN_GAME_OVER) {
-    sideToMove = SIDE_GAME_OVER;
-  }
+  HandOverTurn();
 }
 
 void WarnIfMissing(const char* path) {
@@ -96,19 +77,14 @@ int GtpSideToMove() { return sideToMove; }
 
 int GtpMoveCounter() { return moveCounter; }
 
-bool GtpSideCanMove(int side) {
-  for (int x = 0; x < 8; x++)
-    for (int y = 0; y < 8; y++)
-      if (PlainCellValue(gameBoard[x * 8 + y]) == CELL_EMPTY && HasFlippingDirection(x, y, side)) return true;
-  return false;
-}
+bool GtpSideCanMove(int side) { return SideCanMove(side) == 1; }
 
 bool GtpTellMove(int side, int x, int y) {
   if (side != sideToMove || x < 0 || x > 7 || y < 0 || y > 7) return false;
   // PlayMove's own test, made first so that a refused move leaves even the kit's seeds alone.
   if (gameBoard[x * 8 + y] != CELL_EMPTY || HasFlippingDirection(x, y, side) != 1) return false;
   FreshKit();
-  BeforeTurn();
+  StartTurn();
   SetRunWhileInactive(0);
   if (PlayMove(x, y, side) != 1) return false;
   RecordMove((x + 1) * 10 + (y + 1));
@@ -118,7 +94,7 @@ bool GtpTellMove(int side, int x, int y) {
 
 int GtpComputerMove() {
   FreshKit();
-  BeforeTurn();
+  StartTurn();
   SetRunWhileInactive(1);
   ComputerTurn();
   const int move = chosenMove;

@@ -1,56 +1,7 @@
-// Move generation by shifting the board one step at a time in each of the
-// eight directions, with the wrap-around columns masked off.
+// Positions, moves and square names over the header's move generation.
 #include "othello_bitboard.h"
 
 namespace bitboard {
-namespace {
-
-constexpr uint64_t NOT_A = 0xfefefefefefefefeULL;  // column a cleared
-constexpr uint64_t NOT_H = 0x7f7f7f7f7f7f7f7fULL;  // column h cleared
-
-// One step in direction d: 0 N, 1 NE, 2 E, 3 SE, 4 S, 5 SW, 6 W, 7 NW
-// (north is towards row 1, east towards column h).
-inline uint64_t Step(uint64_t b, int d) {
-  switch (d) {
-    case 0: return b >> 8;
-    case 1: return (b >> 7) & NOT_A;
-    case 2: return (b << 1) & NOT_A;
-    case 3: return (b << 9) & NOT_A;
-    case 4: return b << 8;
-    case 5: return (b << 7) & NOT_H;
-    case 6: return (b >> 1) & NOT_H;
-    default: return (b >> 9) & NOT_H;
-  }
-}
-
-}  // namespace
-
-uint64_t LegalMoves(uint64_t own, uint64_t opp) {
-  const uint64_t empty = ~(own | opp);
-  uint64_t moves = 0;
-  for (int d = 0; d < 8; ++d) {
-    uint64_t run = Step(own, d) & opp;
-    for (int i = 0; i < 5; ++i) run |= Step(run, d) & opp;
-    moves |= Step(run, d) & empty;
-  }
-  return moves;
-}
-
-uint64_t Flips(uint64_t own, uint64_t opp, int square) {
-  const uint64_t at = 1ULL << square;
-  if ((own | opp) & at) return 0;
-  uint64_t flips = 0;
-  for (int d = 0; d < 8; ++d) {
-    uint64_t line = 0;
-    uint64_t cur = Step(at, d);
-    while (cur & opp) {
-      line |= cur;
-      cur = Step(cur, d);
-    }
-    if (cur & own) flips |= line;
-  }
-  return flips;
-}
 
 Position StartPosition() {
   Position p;
