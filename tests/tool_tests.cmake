@@ -44,3 +44,6 @@ add_tool_test(weight_training_tests SOURCES weight_training_tests.cpp LIBS weigh
 
 # The opening book's source lines into joseki.txt entries.
 add_tool_test(joseki_lines_tests SOURCES joseki_lines_tests.cpp LIBS joseki_lines)
+
+# The book's deeper search against a plain minimax over the game's leaves.
+add_tool_test(deep_search_tests SOURCES deep_search_tests.cpp LIBS deep_search RUNS deep_search_runs)

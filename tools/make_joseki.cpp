@@ -1,6 +1,6 @@
 // Writes joseki.txt, the hand-written form of the opening book, from source
 // files of lines of play (tools/joseki_lines.txt, and tools/joseki_analysis.txt
-// that book_analysis makes from it). Every move is checked against the rules.
+// that deep_book makes from it). Every move is checked against the rules.
 //   make_joseki OUTPUT SOURCE...
 #include <fstream>
 #include <iostream>

@@ -7,7 +7,8 @@
 #
 #   tools/make_training_games.sh REFEREE [OUT] [GAMES_PER_SETTING]
 # (defaults: tools/training_games.txt, 460 games per setting, 8 settings).
-# JOBS sets the games played at once (default 6).
+# JOBS sets the games played at once (default 6); SEED_BASE the first
+# opening seed less one (default 100), so that another run adds new openings.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 referee="$1"
@@ -16,7 +17,7 @@ per="${3:-460}"
 rhino="${RHINO:-/usr/games/gtp-rhino}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-seed=100
+seed="${SEED_BASE:-100}"
 for setting in "-l 3 -r 1" "-l 3 -r 2" "-l 3 -r 3" "-l 3 -r 4" "-l 3 -r 5" \
                "-l 2 -r 3" "-l 2 -r 4" "-l 2 -r 5"; do
   seed=$((seed + 1))
