@@ -47,3 +47,8 @@ add_tool_test(joseki_lines_tests SOURCES joseki_lines_tests.cpp LIBS joseki_line
 
 # The book's deeper search against a plain minimax over the game's leaves.
 add_tool_test(deep_search_tests SOURCES deep_search_tests.cpp LIBS deep_search RUNS deep_search_runs)
+
+# The book grown by deep_book and written for make_joseki, run whole with shallow settings.
+add_tool_test(deep_book_tests SOURCES deep_book_tests.cpp LIBS joseki_lines RUNS deep_book_runs
+    DEFINITIONS DEEP_BOOK="$<TARGET_FILE:deep_book>" MAKE_JOSEKI="$<TARGET_FILE:make_joseki>"
+    DEPENDS deep_book make_joseki)

@@ -2,14 +2,15 @@
 // game's own (deep_search), for make_joseki.
 //
 //   deep_book grow DEPTH FILTER MARGIN PLIES MAIN SHARD SHARDS OUT SOURCE...
-// Grows the book from every position after 4 moves (f5 first) and from every
-// position of the hand-written lines, once for each side. Every position
-// grown gets the best move at DEPTH plies as its reply; where the side not
-// grown for is to move, every move within MARGIN of its best at FILTER plies
-// is followed as well. A root is followed PLIES moves on, and its line of
-// replies for both sides to MAIN moves, never past the longest history. The
+// Grows the book from every position after 4 moves (f5 first), once for each
+// side. Every position grown gets the best move at DEPTH plies as its reply;
+// where the side not grown for is to move, every move within MARGIN of its
+// best at FILTER plies is followed as well, PLIES moves on from the root.
+// The line of replies for both sides goes on to MAIN moves, and so does each
+// hand-written line that ends sooner; never past the longest history. The
 // replies to the first three moves come with shard 0. Writes one entry a
 // line, "moves reply", for the roots of this shard (SHARD of SHARDS).
+// --known FILE takes the replies an interrupted run wrote.
 //
 //   deep_book write OUT SOURCE... -- ENTRIES...
 // Writes the entries of the shards as source lines: each its moves and its
@@ -77,11 +78,14 @@ struct Grower {
   std::map<History, std::vector<int>> followed;     // memo: the other side's moves
   std::ofstream* out = nullptr;
 
+  std::map<History, int> known;                     // replies of an earlier run
+
   int Reply(const History& h) {
     auto it = replies.find(h);
     if (it != replies.end()) return it->second;
+    auto was = known.find(h);
     deep::ForgetPositions();
-    const int reply = deep::BestMove(PositionAfter(h), depth).square;
+    const int reply = was != known.end() ? was->second : deep::BestMove(PositionAfter(h), depth).square;
     replies[h] = reply;
     if (reply >= 0) *out << MovesText(h) << " " << bitboard::SquareName(reply) << std::endl;
     return reply;
@@ -132,12 +136,40 @@ void AllHistories(History& h, size_t length, std::vector<History>& out) {
   }
 }
 
+// Reads entries written by grow ("moves reply" a line, "#" a comment).
+bool ReadEntries(const std::string& path, std::map<History, int>& entries, std::string* settings) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (settings && line.rfind("# grow ", 0) == 0) *settings = line.substr(2);
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string moves, reply;
+    fields >> moves >> reply;
+    History h;
+    const int square = bitboard::ParseSquare(reply);
+    if (!ParseMoves(moves, h) || square < 0) {
+      std::cerr << path << ": not an entry: " << line << "\n";
+      return false;
+    }
+    entries[h] = square;
+  }
+  return bool(in.eof());
+}
+
 int Grow(int argc, char** argv) {
+  Grower grower;
+  // --known FILE: replies from an interrupted run with the same settings and
+  // weights, taken as they stand (every search is deterministic).
+  while (argc > 3 && std::string(argv[2]) == "--known") {
+    if (!ReadEntries(argv[3], grower.known, nullptr)) return 1;
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 11) {
-    std::cerr << "usage: deep_book grow DEPTH FILTER MARGIN PLIES MAIN SHARD SHARDS OUT SOURCE...\n";
+    std::cerr << "usage: deep_book grow [--known FILE]... DEPTH FILTER MARGIN PLIES MAIN SHARD SHARDS OUT SOURCE...\n";
     return 2;
   }
-  Grower grower;
   grower.depth = std::atoi(argv[2]);
   grower.filter = std::atoi(argv[3]);
   grower.margin = std::atoi(argv[4]);
@@ -151,13 +183,23 @@ int Grow(int argc, char** argv) {
     std::cerr << error << "\n";
     return 1;
   }
-  std::set<History> roots;
+  // Roots with the length to which the other side's moves are followed: the
+  // positions after 4 moves PLIES moves on, the hand-written lines only on
+  // their line of replies.
+  std::map<History, size_t> roots;
   History start = {bitboard::ParseSquare("f5")};
   std::vector<History> opening;
   AllHistories(start, 4, opening);
-  roots.insert(opening.begin(), opening.end());
-  for (const joseki::Entry& entry : entries) {
-    if (entry.history.size() > 4) roots.insert(entry.history);
+  for (const History& root : opening) {
+    roots[root] = std::min(root.size() + size_t(grower.plies), size_t(joseki::MAX_HISTORY));
+  }
+  for (const joseki::SourceLine& line : lines) {
+    if (line.moves.back().answerOnly) continue;
+    History h;
+    for (const joseki::SourceMove& move : line.moves) {
+      h.push_back(joseki::NormalisedSquare(line.moves.front().square, move.square));
+    }
+    if (!roots.count(h)) roots[h] = h.size();
   }
   PrepareSearchTool();
   std::ofstream out(argv[9]);
@@ -172,9 +214,8 @@ int Grow(int argc, char** argv) {
     }
   }
   int index = 0;
-  for (const History& root : roots) {
+  for (const auto& [root, last] : roots) {
     if (index++ % shards != shard) continue;
-    const size_t last = std::min(root.size() + size_t(grower.plies), size_t(joseki::MAX_HISTORY));
     const size_t mainLast = std::min(std::max(last, size_t(grower.mainLength)), size_t(joseki::MAX_HISTORY));
     for (bool ours : {true, false}) {
       History h = root;
@@ -213,20 +254,9 @@ int Write(int argc, char** argv) {
   std::map<History, int> entries;
   std::string settings;
   for (int i = split + 1; i < argc; i++) {
-    std::ifstream in(argv[i]);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.rfind("# grow ", 0) == 0) settings = line.substr(2);
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream fields(line);
-      std::string moves, reply;
-      fields >> moves >> reply;
-      History h;
-      const int square = bitboard::ParseSquare(reply);
-      if (!ParseMoves(moves, h) || square < 0) {
-        std::cerr << argv[i] << ": not an entry: " << moves << " " << reply << "\n";
-        return 1;
-      }
+    std::map<History, int> shard;
+    if (!ReadEntries(argv[i], shard, &settings)) return 1;
+    for (const auto& [h, square] : shard) {
       // The hand-written lines decide where they only answer a move.
       if (answered.count({h, square})) continue;
       entries[h] = square;

@@ -6,7 +6,10 @@
 #
 #   tools/make_book.sh
 # DEPTH (default 12), FILTER (8), MARGIN (40, that is 4 discs), PLIES (6) and
-# MAIN (18) are deep_book grow's settings.
+# MAIN (18) are deep_book grow's settings. Each process writes its entries
+# to build/book_entries/ as it goes; after an interrupted run with the same
+# settings and weights, KNOWN=FILE (those files put together, e.g. in
+# build/book_entries/known.txt) saves searching those positions again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_TARGETS="deep_book make_joseki" "$root/scripts/build.sh" "$root/build"
@@ -14,13 +17,16 @@ jobs="${JOBS:-$(nproc)}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 cp "$root/data/hyoka.dat" "$tmp/hyoka.dat"
+entries="$root/build/book_entries"
+mkdir -p "$entries"
+rm -f "$entries"/entries*.txt
 pids=()
 for ((shard = 0; shard < jobs; shard++)); do
-  (cd "$tmp" && "$root/build/deep_book" grow "${DEPTH:-12}" "${FILTER:-8}" "${MARGIN:-40}" "${PLIES:-6}" "${MAIN:-18}" \
-      "$shard" "$jobs" "$tmp/entries$shard.txt" "$root/tools/joseki_lines.txt") &
+  (cd "$tmp" && "$root/build/deep_book" grow ${KNOWN:+--known "$KNOWN"} "${DEPTH:-12}" "${FILTER:-8}" "${MARGIN:-40}" "${PLIES:-6}" "${MAIN:-18}" \
+      "$shard" "$jobs" "$entries/entries$shard.txt" "$root/tools/joseki_lines.txt") &
   pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 (cd "$tmp" && "$root/build/deep_book" write "$root/tools/joseki_analysis.txt" \
-    "$root/tools/joseki_lines.txt" -- "$tmp"/entries*.txt)
+    "$root/tools/joseki_lines.txt" -- "$entries"/entries*.txt)
 "$root/build/make_joseki" "$root/data/joseki.txt" "$root/tools/joseki_lines.txt" "$root/tools/joseki_analysis.txt"
