@@ -16,7 +16,8 @@
 
 namespace {
 
-const std::string RUNS = DEEP_BOOK_RUNS;
+// Each test works in a folder of its own, as ctest may run them at once.
+std::string RUNS;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -43,7 +44,8 @@ std::string GrowAndWrite(int shards, const std::string& out) {
 class DeepBookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(0, std::system(("mkdir -p '" + RUNS + "'").c_str()));
+    RUNS = std::string(DEEP_BOOK_RUNS) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_EQ(0, std::system(("rm -rf '" + RUNS + "' && mkdir -p '" + RUNS + "'").c_str()));
     std::ofstream weights(RUNS + "/hyoka.dat");   // no pattern weights: the fixed terms alone
     std::ofstream lines(RUNS + "/lines.txt");
     lines << "f5 d6 c3 d3 c4   # Tiger\n"
