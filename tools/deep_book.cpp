@@ -45,22 +45,6 @@ bitboard::Position PositionAfter(const History& moves) {
   return position;
 }
 
-std::string MovesText(const History& moves) {
-  std::string text;
-  for (int square : moves) text += bitboard::SquareName(square);
-  return text;
-}
-
-bool ParseMoves(const std::string& text, History& moves) {
-  moves.clear();
-  for (size_t i = 0; i + 1 < text.size(); i += 2) {
-    const int square = bitboard::ParseSquare(text.substr(i, 2));
-    if (square < 0) return false;
-    moves.push_back(square);
-  }
-  return text.size() % 2 == 0;
-}
-
 // Names the weights the search used: hyoka.dat's size and FNV-1a hash.
 std::string WeightsIdentity() {
   std::ifstream in("hyoka.dat", std::ios::binary);
@@ -87,7 +71,7 @@ struct Grower {
     deep::ForgetPositions();
     const int reply = was != known.end() ? was->second : deep::BestMove(PositionAfter(h), depth).square;
     replies[h] = reply;
-    if (reply >= 0) *out << MovesText(h) << " " << bitboard::SquareName(reply) << std::endl;
+    if (reply >= 0) *out << bitboard::MovesText(h) << " " << bitboard::SquareName(reply) << std::endl;
     return reply;
   }
 
@@ -148,7 +132,7 @@ bool ReadEntries(const std::string& path, std::map<History, int>& entries, std::
     fields >> moves >> reply;
     History h;
     const int square = bitboard::ParseSquare(reply);
-    if (!ParseMoves(moves, h) || square < 0) {
+    if (!bitboard::ParseMoves(moves, h) || square < 0) {
       std::cerr << path << ": not an entry: " << line << "\n";
       return false;
     }
@@ -277,7 +261,7 @@ int Write(int argc, char** argv) {
   for (const auto& [h, reply] : entries) {
     auto it = handReplies.find(h);
     if (it == handReplies.end() || it->second.count(reply)) continue;
-    out << "#   after " << MovesText(h) << ": the line's";
+    out << "#   after " << bitboard::MovesText(h) << ": the line's";
     for (int square : it->second) out << " " << bitboard::SquareName(square);
     out << ", the search's " << bitboard::SquareName(reply) << "\n";
   }

@@ -102,8 +102,3 @@ GameResult PlayMatchGame(GtpClient& black, GtpClient& white, const ::Opening& op
   return r.result;
 }
 
-std::string MoveText(const std::vector<int>& moves) {
-  std::string text;
-  for (int s : moves) text += bitboard::SquareName(s);
-  return text;
-}

@@ -18,6 +18,3 @@ struct GameResult {
 
 // Plays a game from the opening; `black` and `white` are started engines.
 GameResult PlayMatchGame(GtpClient& black, GtpClient& white, const Opening& opening, int moveSeconds);
-
-// The moves as square names run together, e.g. "f5d6c3".
-std::string MoveText(const std::vector<int>& moves);

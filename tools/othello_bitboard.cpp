@@ -51,4 +51,21 @@ std::string SquareName(int square) {
   return std::string{static_cast<char>('a' + square % 8), static_cast<char>('1' + square / 8)};
 }
 
+std::string MovesText(const std::vector<int>& squares) {
+  std::string text;
+  for (int square : squares) text += SquareName(square);
+  return text;
+}
+
+bool ParseMoves(const std::string& text, std::vector<int>& squares) {
+  squares.clear();
+  if (text.size() % 2 != 0) return false;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const int square = ParseSquare(text.substr(i, 2));
+    if (square < 0) return false;
+    squares.push_back(square);
+  }
+  return true;
+}
+
 }  // namespace bitboard

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bitboard {
 
@@ -92,5 +93,9 @@ bool IsOver(const Position& p);
 // "f5" <-> 37; -1 for text that names no square. Accepts upper case.
 int ParseSquare(const std::string& text);
 std::string SquareName(int square);
+// Moves as square names run together, "f5d6c3", and back; false for text
+// that is not such a run.
+std::string MovesText(const std::vector<int>& squares);
+bool ParseMoves(const std::string& text, std::vector<int>& squares);
 
 }  // namespace bitboard

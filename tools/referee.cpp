@@ -15,6 +15,7 @@
 #include "gtp_client.h"
 #include "match_game.h"
 #include "match_openings.h"
+#include "othello_bitboard.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
                      r.forfeitBy < 0 ? "" : ", forfeit by ", who, r.forfeitBy < 0 ? "" : (": " + r.reason).c_str());
       }
       if (save && r.forfeitBy < 0) {
-        std::fprintf(save, "%s %d\n", MoveText(r.moves).c_str(), r.blackMinusWhite);
+        std::fprintf(save, "%s %d\n", bitboard::MovesText(r.moves).c_str(), r.blackMinusWhite);
         std::fflush(save);
       }
       results[static_cast<size_t>(g)] = std::move(r);
