@@ -141,7 +141,9 @@ int emptyCountAt[SEARCH_PLY_COUNT];
 bool holdsSiblingMove[SEARCH_PLY_COUNT];
 
 // Whether the level now starting was entered through a pass of the level
-// above: its board is then the board above, whose side had no move.
+// above: its board is then the board above, whose side had no move. True
+// only from a pass to the start of the level it calls, so no later level,
+// root move or search can read it.
 bool enteredByPass;
 
 // Board ply + 1 made a copy of board ply.
@@ -288,7 +290,6 @@ bool TryMove(int i, int square, int &best)
     holdsSiblingMove[ply + 1] = true;
     lastMoveX = x;
     lastMoveY = y;
-    enteredByPass = false;
     CallBelow<ROW>();
     int &entry = searchScores[square][ply + 1];
     TurnLeafEntry<ROW>(entry);
@@ -346,6 +347,7 @@ void Pass(int &best, bool neitherCanMove)
     SetMove<ROW>(0, row.loop == LIST ? listSquares[0] : 0);
     enteredByPass = true;
     CallBelow<ROW>();
+    enteredByPass = false;   // an evaluation below takes no flag
     int square;
     if constexpr (row.below == EVALUATE_LEAF || row.below == EVALUATE_FINAL) {
         square = lastMoveX * 8 + lastMoveY;   // where the evaluations store
@@ -363,8 +365,9 @@ void RunLevel(int rootCandidateIndex = 0)
 {
     constexpr LevelRow row = LEVELS[ROW];
     constexpr int ply = row.ply;
-    const bool abovePassed = enteredByPass;
-    enteredByPass = false;   // so that it never outlives the call it was set for
+    // Level 1 follows a root move, never a pass.
+    const bool abovePassed = ROW != 0 && enteredByPass;
+    enteredByPass = false;
     if constexpr (row.bound == BOUND_ZERO) {
         alphaBounds[ply] = 0;
     } else if constexpr (row.bound == BOUND_INHERIT) {

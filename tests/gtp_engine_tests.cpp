@@ -223,6 +223,26 @@ TEST(GtpEngine, PassesOnItsOwnForASideWithoutAMove) {
   EXPECT_EQ(Rows(e.Ok("showboard")), BoardText(p));
 }
 
+// A game in which the search before the last one ends on a pass of its
+// leaf level, and the last one's first root move leaves black without a
+// move: nothing of the earlier search may reach the later one. C8 wins
+// 25-25 plus the last square; a search that takes black's pass at C8 for
+// the game's end scores it a draw and plays C6.
+TEST(GtpEngine, ASearchDependsOnNothingTheSearchBeforeItLeft) {
+  const std::string moves =
+      "f5f6d3c3f7f4b2c4f3a1b3g7e6f8b1c1g8g4h4h8g6a3h7e3e2h6c2d1a2d6d7b4h5d2a4f2g5a5e1e7d8g3e8";
+  Engine e(RunFolder("sequence", "", ""));
+  bitboard::Position p = bitboard::StartPosition();
+  for (size_t i = 0; i < moves.size(); i += 2) {
+    const std::string move = moves.substr(i, 2);
+    e.Ok(std::string(p.blackToMove ? "play b " : "play w ") + move);
+    ASSERT_TRUE(bitboard::Play(p, bitboard::ParseSquare(move))) << move;
+  }
+  EXPECT_EQ(e.GenMove(1), "f1");
+  e.Ok("play b g2");
+  EXPECT_EQ(e.GenMove(1), "c8");
+}
+
 TEST(GtpEngine, AnswersFromTheBookOfItsFolderUnderEachGamesSymmetry) {
   // One record: after f5, d6.
   Engine e(RunFolder("book", "46 65 0 0 0 0 0\r\n", ""));

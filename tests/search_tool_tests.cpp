@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "search_position.h"
 #include "search_reference.h"
@@ -79,6 +81,116 @@ TEST(AnalyseTool, PrintsTheChosenSquareAndEveryScoreByBoardIndex)
     std::string complaint;
     ASSERT_TRUE(std::getline(err, complaint));
     EXPECT_NE(complaint.find("line 3"), std::string::npos);
+}
+
+// The result lines of one analyse run over the given lines, in a folder of
+// its own with empty weights.
+std::vector<std::string> AnalyseLines(const std::string &name, const std::string &switches,
+                                      const std::vector<std::string> &lines)
+{
+    const std::string dir = std::string(ANALYSE_RUNS) + "/" + name;
+    EXPECT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+    std::ofstream(dir + "/hyoka.dat");
+    std::ofstream in(dir + "/in.txt");
+    for (const std::string &line : lines) in << line << "\n";
+    in.close();
+    const std::string command = "cd '" + dir + "' && '" ANALYSE "' " + switches + " < in.txt > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << ReadAll(dir + "/err.txt");
+    std::vector<std::string> results;
+    std::istringstream out(ReadAll(dir + "/out.txt"));
+    for (std::string line; std::getline(out, line);) results.push_back(line);
+    return results;
+}
+
+std::string SeededLine(unsigned seed, int discs)
+{
+    ReferenceBoard board;
+    int colour = 1, counter = 1;
+    EXPECT_TRUE(ReferencePositionAt(seed, discs, board, colour, counter)) << seed << " " << discs;
+    WrittenPosition p;
+    p.cells = WrittenCells(board);
+    p.side = colour > 0 ? 0 : 1;
+    p.moveCounter = counter;
+    return FormatPositionLine(p);
+}
+
+// Whether the side to move has a move after which the other side has none.
+bool HasMoveThatLeavesNoReply(const std::string &line)
+{
+    WrittenPosition p;
+    if (!ParsePositionLine(line, p)) return false;
+    ReferenceBoard board{};
+    for (int i = 0; i < 64; i++) board.cell[i % 8][i / 8] = p.cells[size_t(i)] == 'X' ? 1 : p.cells[size_t(i)] == 'O' ? -1 : 0;
+    const int colour = p.side == 0 ? 1 : -1;
+    for (int s : ReferenceMoves(board, colour)) {
+        ReferenceBoard after = board;
+        ReferencePlay(after, s / 8, s % 8, colour);
+        if (ReferenceMoves(after, -colour).empty()) return true;
+    }
+    return false;
+}
+
+// Positions searched one after another in one run give exactly what each
+// gives in a run of its own: its move and all 64 scores. Each normal search
+// below (44 to 47 discs) ends on a pass of its leaf level; each end-game
+// search after it begins with a root move after which the opponent cannot
+// move, where a pass the level above did not make would end the game.
+TEST(AnalyseTool, ASearchDependsOnNoSearchBeforeIt)
+{
+    struct Pair {
+        std::string normal, endGame;
+    };
+    const std::vector<Pair> pairs = {
+        // A game's: white to move at 47 discs, and at 49 after f1 g2.
+        { "OOOOX---OOOOXO--OOOXXOO-OOXXXXOXO--XXXOX---XXXXO---XXXOO---XXOOO O 44",
+          "OOOOOO--OOOOXXX-OOOXXXX-OOXXXXXXO--XXXXX---XXXXO---XXXOO---XXOOO O 46" },
+        { SeededLine(374, 44), SeededLine(218, 53) },
+        { SeededLine(439, 47), SeededLine(76, 56) },
+        { SeededLine(681, 46), SeededLine(57, 58) },
+        { SeededLine(1310, 47), SeededLine(31, 59) },
+    };
+    std::vector<std::string> sequence;
+    for (const Pair &pair : pairs) {
+        ASSERT_TRUE(HasMoveThatLeavesNoReply(pair.endGame)) << pair.endGame;
+        sequence.push_back(pair.normal);
+        sequence.push_back(pair.endGame);
+    }
+    const char *const SWITCHES[] = { "", "--no-store", "--no-last-empties", "--no-store --no-last-empties" };
+    for (int mode = 0; mode < 4; mode++) {
+        const std::string switches = SWITCHES[mode];
+        SCOPED_TRACE("switches: " + switches);
+        const std::string run = "sequence_" + std::to_string(mode);
+        const std::vector<std::string> together = AnalyseLines(run, switches, sequence);
+        ASSERT_EQ(together.size(), sequence.size());
+        for (size_t i = 0; i < sequence.size(); i++) {
+            const std::vector<std::string> alone = AnalyseLines(run + "_alone", switches, { sequence[i] });
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_EQ(together[i], alone[0]) << "position " << i + 1 << ": " << sequence[i];
+        }
+    }
+}
+
+TEST(AnalyseTool, RefusesABoardNoGameReachesAndGoesOn)
+{
+    const std::string dir = std::string(ANALYSE_RUNS) + "/unreachable";
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+    std::ofstream(dir + "/hyoka.dat");
+    const std::string start = "---------------------------OX------XO--------------------------- X 1";
+    std::string emptyD5 = start;
+    emptyD5[35] = '-';
+    std::ofstream(dir + "/in.txt") << emptyD5 << "\n" << start << "\n";
+    const std::string command = "cd '" + dir + "' && '" ANALYSE "' < in.txt > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    const std::string err = ReadAll(dir + "/err.txt");
+    EXPECT_NE(err.find("line 1: d5 is empty"), std::string::npos) << err;
+    std::istringstream out(ReadAll(dir + "/out.txt"));
+    std::string line;
+    ASSERT_TRUE(std::getline(out, line)) << "the next line is still searched";
+    const std::string chosen = line.substr(0, 2);
+    EXPECT_TRUE(chosen == "d3" || chosen == "c4" || chosen == "f5" || chosen == "e6") << line;
+    EXPECT_FALSE(std::getline(out, line));
 }
 
 }  // namespace

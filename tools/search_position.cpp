@@ -35,6 +35,21 @@ std::string FormatPositionLine(const WrittenPosition &position)
     return position.cells + (position.side == SIDE_BLACK ? " X " : " O ") + std::to_string(position.moveCounter);
 }
 
+std::string UnreachableReason(const WrittenPosition &position)
+{
+    // d4, e4, d5, e5 in the written order a1, b1, ..., h1, a2, ...
+    static const struct {
+        int index;
+        const char *name;
+    } CENTRE[] = { { 27, "d4" }, { 28, "e4" }, { 35, "d5" }, { 36, "e5" } };
+    for (const auto &square : CENTRE) {
+        if (position.cells[square.index] == '-') {
+            return std::string(square.name) + " is empty, and no game empties a centre square";
+        }
+    }
+    return "";
+}
+
 // The kit's virtual clock would call the window closed after a long run of
 // searches; a fresh kit per search keeps it open and its record short.
 static void FreshKit()

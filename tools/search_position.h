@@ -24,6 +24,9 @@ struct SearchResult {
 // Parses "<64 cells> <X|O> <moveCounter>"; false on a malformed line.
 bool ParsePositionLine(const std::string &line, WrittenPosition &position);
 std::string FormatPositionLine(const WrittenPosition &position);
+// Why no game can reach the position (the search's move lists assume the
+// centre squares are taken), or "" when one can.
+std::string UnreachableReason(const WrittenPosition &position);
 
 // A fresh scripted kit, and the weights read from hyoka.dat in the working directory.
 void PrepareSearchTool();
