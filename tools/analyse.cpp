@@ -7,8 +7,12 @@
 
 #include "search_position.h"
 
-int main()
+int main(int argc, char **)
 {
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: analyse < POSITIONS   (a line each: 64 cells X, O or -, the side X or O, the move counter)\n");
+        return 2;
+    }
     PrepareSearchTool();
     std::string line;
     int lineNumber = 0;
