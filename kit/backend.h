@@ -44,6 +44,9 @@ extern const int BACKEND_IDLE_STEP_MS;
 // none to show the frame in.
 bool BackendOpen(const KitSettings &settings);
 void BackendClose();                            // at EndLibrary
+// Opens the sound device once the window is open, at the first sound loaded
+// or played: a program that never plays one never touches it.
+void BackendOpenSound();
 // Takes in what has happened and shows the frame. With mayIdle, a caller
 // that polls faster than the clock ticks is made to wait for the next tick,
 // so that a wait for a key or a click does not spin the processor.

@@ -41,7 +41,9 @@ int ChangeWindowMode(int windowed);                   // 1 = windowed
 int SetScreenMode(int width, int height, int colourBits, int refreshRate);
 int SetRunWhileInactive(int on);                      // 0: ProcessMessages holds while inactive
 int InitialiseLibrary(void);                          // opens the window, seeds RandomUpTo; 0, or -1
-                                                      // with no window: then all is as once closed
+                                                      // with no window: then all is as once closed,
+                                                      // and the texts of the last screen go to
+                                                      // stderr if the program ends with status != 0
 int EndLibrary(void);                                 // ends the kit; a second call does nothing
 int ProcessMessages(void);                            // 0, or -1 once closed or ended
 
@@ -56,6 +58,7 @@ int DrawFormattedText(int x, int y, unsigned int colour, const char *format, ...
     __attribute__((format(printf, 4, 5)));            // UTF-8, top-left at (x, y)
 
 // ---- Sound ----------------------------------------------------------------
+// The sound device is opened at the first load or play, not before.
 int LoadSoundFile(const char *path, int bufferCount, int unused); // Ogg Vorbis; handle or -1
 int PlayLoadedSound(int handle, int playType, int fromStart);
 

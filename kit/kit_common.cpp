@@ -3,8 +3,11 @@
 // state, waits and the random generator. The back end (backend.h) supplies
 // the window, the input, the clock and the record.
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "backend.h"
@@ -32,6 +35,9 @@ int blendMode = BLEND_NONE;
 int blendParam = 0;
 std::vector<KitImage> images;
 uint64_t randomState = 0;
+// The texts of the screen since its last clear, kept while there is no
+// window to show them.
+std::vector<std::string> unseenTexts;
 
 // Drawing reaches the frame only between InitialiseLibrary and EndLibrary.
 bool CanDraw() { return initialised && !ended; }
@@ -53,6 +59,15 @@ uint32_t NextRandom() {
     const uint32_t xorShifted = uint32_t(((old >> 18) ^ old) >> 27);
     const uint32_t rot = uint32_t(old >> 59);
     return (xorShifted >> rot) | (xorShifted << ((32 - rot) & 31));
+}
+
+// A program that ends in failure without a window had its reason on a
+// screen nobody saw; a program run from a script must still say why.
+void SayUnseenTexts(int status, void *) {
+    if (status == 0) return;
+    for (const std::string &text : unseenTexts)
+        std::fprintf(stderr, "%s:%s%s\n", program_invocation_short_name, text.rfind(' ', 0) == 0 ? "" : " ",
+                     text.c_str());
 }
 
 bool AnythingHeld() {
@@ -78,6 +93,7 @@ void KitResetCommon() {
     runWhileInactive = 0;
     initialised = false;
     openFailed = false;
+    unseenTexts.clear();
     ended = false;
     colourKey = 0x000000;
     blendMode = BLEND_NONE;
@@ -132,6 +148,8 @@ int InitialiseLibrary() {
     if (!BackendOpen(settings)) {
         kitFrame = KitImage();
         openFailed = true;
+        static const bool sayOnFailure = on_exit(SayUnseenTexts, nullptr) == 0;
+        (void)sayOnFailure;
         return -1;
     }
     KitSeedRandom(BackendSeed());
@@ -167,6 +185,7 @@ int ProcessMessages() {
 
 int ClearScreen() {
     Note(Entry(RecordKind::Clear));
+    unseenTexts.clear();
     if (!CanDraw()) return -1;
     std::fill(kitFrame.pixels.begin(), kitFrame.pixels.end(), 0xFF000000u);
     kitFrameChanged = true;
@@ -261,6 +280,7 @@ int DrawFormattedText(int x, int y, unsigned int colour, const char *format, ...
     e.colour = colour;
     e.text = text;
     Note(e);
+    if (openFailed) unseenTexts.push_back(text);
     if (!CanDraw()) return -1;
     KitDrawText(kitFrame, x, y, colour & 0xFFFFFFu, text, TEXT_PIXEL_SIZE, Opacity());
     kitFrameChanged = true;
@@ -272,6 +292,7 @@ int DrawFormattedText(int x, int y, unsigned int colour, const char *format, ...
 int LoadSoundFile(const char *path, int bufferCount, int) {
     int handle = -1;
     KitPcm pcm;
+    if (CanDraw()) BackendOpenSound();
     if (!ended && path && KitDecodeOgg(path, pcm)) handle = MixerAddSound(pcm, bufferCount);
     RecordEntry e = Entry(RecordKind::LoadSound);
     e.handle = handle;
@@ -285,6 +306,7 @@ int PlayLoadedSound(int handle, int, int) {
     e.handle = handle;
     Note(e);
     if (!CanDraw()) return -1;
+    BackendOpenSound();
     return MixerPlay(handle) ? 0 : -1;
 }
 

@@ -206,6 +206,8 @@ bool BackendOpen(const KitSettings &) {
 
 void BackendClose() {}
 
+void BackendOpenSound() {}
+
 void BackendPoll(bool) {
     ReadEnvironment();
     clockMs += 1;

@@ -25,6 +25,7 @@ SDL_Window *window = nullptr;
 SDL_Renderer *renderer = nullptr;
 SDL_Texture *texture = nullptr;
 SDL_AudioDeviceID audioDevice = 0;
+bool audioTried = false;
 std::vector<SDL_GameController *> pads;
 bool windowOpen = false;
 int lastPresentMs = -PRESENT_INTERVAL_MS;
@@ -276,14 +277,20 @@ bool BackendOpen(const KitSettings &settings) {
     kitInput.active = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "kit: no game pads: %s\n", SDL_GetError());
-    OpenAudio();
     Present(true);
     return true;
+}
+
+void BackendOpenSound() {
+    if (!windowOpen || audioTried) return;
+    audioTried = true;
+    OpenAudio();
 }
 
 void BackendClose() {
     if (audioDevice) SDL_CloseAudioDevice(audioDevice);
     audioDevice = 0;
+    audioTried = false;
     for (SDL_GameController *pad : pads) SDL_GameControllerClose(pad);
     pads.clear();
     if (texture) SDL_DestroyTexture(texture);

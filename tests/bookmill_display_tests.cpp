@@ -1,7 +1,8 @@
 // The real converter program in an X display, as a user runs it: started in
 // a folder with joseki.txt, its window read back from a screenshot, and a
-// key pressed to end it, also one outside the kit's table; and started where
-// there is no display, where it still converts.
+// key pressed to end it, also one outside the kit's table; started where
+// there is no display, where it still converts and tells its errors on
+// standard error; and with a window but no sound device.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -129,7 +130,9 @@ TEST(BookmillDisplay, WithoutADisplayItSaysSoAndStillConverts)
 {
     // A blank third line, so that the report has a rejection to list.
     const fs::path run = FreshRun("no_display", std::string(TWO_LINES) + "\r\n");
-    const int result = std::system(("cd '" + run.string() + "' && " + NoDisplayEnvironment((run / "runtime").string()) + "timeout 10 '" +
+    const NoDisplaySession session;
+    ASSERT_TRUE(session.Ready());
+    const int result = std::system(("cd '" + run.string() + "' && " + session.Environment() + "timeout 10 '" +
                                     BOOKMILL_WINDOWED + "' 2> err.txt").c_str());
     ASSERT_TRUE(WIFEXITED(result)) << result;
     EXPECT_EQ(WEXITSTATUS(result), 0) << "its usual status, not held on a key nobody can press";
@@ -141,18 +144,73 @@ TEST(BookmillDisplay, WithoutADisplayItSaysSoAndStillConverts)
     EXPECT_NE(log.find(" 3\x8d\x73\x96\xda\x81\x46  1355 \r\n"), std::string::npos) << log;
 }
 
+TEST(BookmillDisplay, WithoutADisplayEachErrorScreenReachesStandardError)
+{
+    // An output file that cannot be written is a folder in its place: even
+    // root cannot open that for writing.
+    const struct {
+        const char *name;
+        bool withJoseki;
+        const char *blocked;   // made a folder, or null
+        const char *file;      // the file the error names
+        bool bookWritten;
+    } cases[] = {
+        {"no_joseki", false, nullptr, "joseki.txt", false},
+        {"book_blocked", true, "josekiconvert.dat", "josekiconvert.dat", false},
+        {"log_blocked", true, "ErrorLog.txt", "ErrorLog.txt", true},
+    };
+    const NoDisplaySession session;
+    ASSERT_TRUE(session.Ready());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path run = FreshRun(c.name, TWO_LINES);
+        if (!c.withJoseki) fs::remove(run / "joseki.txt");
+        if (c.blocked) fs::create_directory(run / c.blocked);
+        const int result = std::system(("cd '" + run.string() + "' && " + session.Environment() + "timeout 10 '" +
+                                        BOOKMILL_WINDOWED + "' 2> ../" + c.name + "_err.txt").c_str());
+        ASSERT_TRUE(WIFEXITED(result)) << result;
+        EXPECT_EQ(WEXITSTATUS(result), 1);
+        EXPECT_EQ(ReadWholeFile((run.parent_path() / (std::string(c.name) + "_err.txt")).string()),
+                  "Bookmill: cannot open a window: no display (is DISPLAY set?)\n"
+                  "Bookmill: Error 0001 : Can not open '" + std::string(c.file) + "'\n");
+        EXPECT_EQ(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())), c.bookWritten);
+        if (!c.blocked || std::string(c.blocked) != "ErrorLog.txt") {
+            EXPECT_FALSE(fs::exists(run / "ErrorLog.txt")) << "no report after a failure";
+        }
+    }
+}
+
 TEST(BookmillDisplay, ADriverAskedOfSdlIsTheUsersChoice)
 {
     // SDL's offscreen driver asked for by name: no complaint, the program
     // converts and then waits for a key as with a window.
     const fs::path run = FreshRun("asked_offscreen", TWO_LINES);
-    const std::string command = "cd '" + run.string() + "' && " + NoDisplayEnvironment((run / "runtime").string()) +
+    const NoDisplaySession session;
+    ASSERT_TRUE(session.Ready());
+    const std::string command = "cd '" + run.string() + "' && " + session.Environment() +
                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 3 '" + BOOKMILL_WINDOWED +
                                 "' 2> err.txt";
     const int result = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(result)) << result;
     EXPECT_EQ(WEXITSTATUS(result), 124) << "still waiting for its key when cut off";
     EXPECT_EQ(ReadWholeFile((run / "err.txt").string()).find("cannot open a window"), std::string::npos);
+    EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
+}
+
+TEST(BookmillDisplay, WithAWindowButNoSoundDeviceItSaysNothingOfSound)
+{
+    // A window (SDL's offscreen one) and a sound system that cannot start:
+    // the converter plays no sound, so it never asks for one.
+    const fs::path run = FreshRun("no_sound", TWO_LINES);
+    const NoDisplaySession session;
+    ASSERT_TRUE(session.Ready());
+    const std::string command = "cd '" + run.string() + "' && " + session.Environment() +
+                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no_such_driver timeout 3 '" +
+                                BOOKMILL_WINDOWED + "' 2> err.txt";
+    const int result = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(result)) << result;
+    EXPECT_EQ(WEXITSTATUS(result), 124) << "waiting for its key when cut off";
+    EXPECT_EQ(ReadWholeFile((run / "err.txt").string()), "");
     EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
 }
 

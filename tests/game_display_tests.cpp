@@ -2,7 +2,7 @@
 // from its run folder, the start screen answered with the keyboard, a few
 // moves clicked, and the screen read back from a screenshot; a whole short
 // game ended on a key outside the kit's table; and the program started where
-// there is no display.
+// there is no display, and where there is no sound device.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -209,9 +209,11 @@ TEST(GameDisplay, WithoutADisplayEndsWithStatus1AndSaysWhy)
         {"", "no display (is DISPLAY set?)"},
         {"DISPLAY=" + deadDisplay + " ", "the display " + deadDisplay + " cannot be reached (is its X server running?)"},
     };
+    const NoDisplaySession session;
+    ASSERT_TRUE(session.Ready());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.second);
-        const std::string command = "cd '" + dir + "' && " + NoDisplayEnvironment(dir + "/runtime") + c.first +
+        const std::string command = "cd '" + dir + "' && " + session.Environment() + c.first +
                                     "timeout 10 '" + TORVANE_WINDOWED + "' > out.txt 2> err.txt";
         const int result = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(result)) << result;
@@ -219,6 +221,39 @@ TEST(GameDisplay, WithoutADisplayEndsWithStatus1AndSaysWhy)
         EXPECT_EQ(ReadWholeFile(dir + "/err.txt"), "Torvane: cannot open a window: " + c.second + "\n");
         EXPECT_EQ(ReadWholeFile(dir + "/out.txt"), "");
     }
+}
+
+TEST(GameDisplay, WithoutASoundDeviceItSaysSoOnceAndGoesOn)
+{
+    // A window (SDL's offscreen one) and a sound system that cannot start.
+    const std::string dir = std::string(GAME_DISPLAY_SHOT) + ".no_sound";
+    MakeGameRunFolder(dir, "", "");
+    const NoDisplaySession session;
+    ASSERT_TRUE(session.Ready());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0 || !std::freopen("out.txt", "w", stdout) || !std::freopen("err.txt", "w", stderr))
+            _exit(127);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("XDG_RUNTIME_DIR", session.RuntimeDir().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        execl(TORVANE_WINDOWED, "Torvane", (char *)nullptr);
+        _exit(127);
+    }
+    ChildStopper stopper{pid};
+    ASSERT_GT(pid, 0);
+    // The sounds are loaded for the start screen, which then waits for its keys.
+    const std::string errPath = dir + "/err.txt";
+    for (int tries = 0; tries < 300 && ReadWholeFile(errPath).empty(); tries++) usleep(100000);
+    usleep(1000000);
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the start screen still waits";
+    const std::string err = ReadWholeFile(errPath);
+    EXPECT_EQ(err.rfind("kit: no audio (", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_NE(err.find("; sounds stay silent\n"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,16 +95,35 @@ inline std::string WindowOfChild(pid_t pid, const std::string &namePattern)
     return window;
 }
 
-// The start of a shell command for a session with no display: no X, no
-// Wayland, no driver asked of SDL, and a private runtime folder (made here)
-// as a login gives one.
-inline std::string NoDisplayEnvironment(const std::string &runtimeDir)
-{
-    std::filesystem::create_directories(runtimeDir);
-    std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all);
-    return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + runtimeDir +
-           "' ASAN_OPTIONS=detect_leaks=0 ";
-}
+// A session with no display: no X, no Wayland, no driver asked of SDL, and
+// a private runtime folder as a login gives one. The folder is made short
+// under /tmp whatever the checkout's path: libwayland refuses a socket path
+// of more than 108 bytes, and says so on stderr.
+class NoDisplaySession {
+public:
+    NoDisplaySession()
+    {
+        char pattern[] = "/tmp/torvane-runtime-XXXXXX";
+        if (mkdtemp(pattern)) runtimeDir_ = pattern;
+    }
+    ~NoDisplaySession()
+    {
+        if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_);
+    }
+    NoDisplaySession(const NoDisplaySession &) = delete;
+    NoDisplaySession &operator=(const NoDisplaySession &) = delete;
+    bool Ready() const { return !runtimeDir_.empty(); }
+    const std::string &RuntimeDir() const { return runtimeDir_; }
+    // The start of a shell command run in the session.
+    std::string Environment() const
+    {
+        return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + runtimeDir_ +
+               "' ASAN_OPTIONS=detect_leaks=0 ";
+    }
+
+private:
+    std::string runtimeDir_;
+};
 
 // Screenshots of the window into the file until one of the size shows what
 // is looked for, for up to about half a minute: a busy machine (the

@@ -1,5 +1,6 @@
 # The tools' own code: the bitboard rules, the referee and the GTP engine,
-# the exact solver and the weight trainer, the book's line tools.
+# the exact solver and the weight trainer, the book's line tools, and the
+# answers of the tools and scripts to wrong arguments and files.
 
 # A test of the tools: its sources, the libraries it links, compile
 # definitions, the targets it runs, and RUNS, a folder of its own for them
@@ -52,3 +53,9 @@ add_tool_test(deep_search_tests SOURCES deep_search_tests.cpp LIBS deep_search R
 add_tool_test(deep_book_tests SOURCES deep_book_tests.cpp LIBS joseki_lines RUNS deep_book_runs
     DEFINITIONS DEEP_BOOK="$<TARGET_FILE:deep_book>" MAKE_JOSEKI="$<TARGET_FILE:make_joseki>"
     DEPENDS deep_book make_joseki)
+
+# The tools and scripts given wrong arguments and missing or damaged files.
+add_tool_test(tool_error_tests SOURCES tool_error_tests.cpp RUNS tool_error_runs
+    DEFINITIONS ANALYSE="$<TARGET_FILE:analyse>" SEARCH_BENCHMARK="$<TARGET_FILE:search_benchmark>"
+                GTP_ENGINE="$<TARGET_FILE:gtp_engine>" TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
+    DEPENDS analyse search_benchmark gtp_engine)

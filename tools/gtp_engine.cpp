@@ -120,17 +120,24 @@ Reply Execute(const std::string& command, const std::vector<std::string>& args, 
   return Error("unknown command");
 }
 
+// A seed written in decimal digits that fits 32 bits.
+bool ParseSeed(const std::string& text, uint32_t& seed) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long long value = std::stoull(text);
+  if (value > 0xFFFFFFFFull) return false;
+  seed = static_cast<uint32_t>(value);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   uint32_t seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--seed" && i + 1 < argc) {
-      seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    } else {
-      std::fprintf(stderr, "usage: gtp_engine [--seed N]\n");
-      return 2;
+    if (a != "--seed" || i + 1 >= argc || !ParseSeed(argv[++i], seed)) {
+      std::fprintf(stderr, "usage: gtp_engine [--seed N]   (N from 0 to 4294967295)\n");
+      return 1;
     }
   }
   StartGtpGame(seed);

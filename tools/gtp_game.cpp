@@ -4,16 +4,15 @@
 // minutes of the game's pauses, and its record of calls would grow without end.
 #include "gtp_game.h"
 
-#include <cstdio>
 #include <random>
 
 #include "board.h"
 #include "computer_turn.h"
+#include "game_data_files.h"
 #include "game_state.h"
 #include "kit.h"
 #include "kit_script.h"
 #include "opening_book.h"
-#include "pattern_weights.h"
 #include "start_up.h"
 #include "turn_loop.h"
 
@@ -40,25 +39,14 @@ void AfterTurn() {
   HandOverTurn();
 }
 
-void WarnIfMissing(const char* path) {
-  if (std::FILE* file = std::fopen(path, "r")) {
-    std::fclose(file);
-  } else {
-    std::fprintf(stderr, "gtp_engine: cannot open %s in the working directory\n", path);
-  }
-}
-
 }  // namespace
 
 void StartGtpGame(uint32_t seed) {
   seeds.seed(seed);
   FreshKit();
-  WarnIfMissing("josekiconvert.dat");
-  LoadOpeningBook();
+  LoadGameDataFiles(true);
   // The start screen's choice: the computer plays whichever side GTP asks it to.
   showMoves = 1;
-  WarnIfMissing("hyoka.dat");
-  LoadEvaluationWeights();
   NewGtpGame();
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 
 // Loads josekiconvert.dat and hyoka.dat from the working directory as the
-// game does (a missing or bad file ends the program with status 1) and sets
-// up a new game. The seed starts the kit's random numbers.
+// game does (a missing or bad file ends the program with status 1 and the
+// game's error text on stderr) and sets up a new game. The seed starts the kit's random numbers.
 void StartGtpGame(uint32_t seed);
 // A new game, as a new run of the game would start it.
 void NewGtpGame();

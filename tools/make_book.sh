@@ -11,7 +11,15 @@
 # settings and weights, KNOWN=FILE (those files put together, e.g. in
 # build/book_entries/known.txt) saves searching those positions again.
 set -euo pipefail
+usage() {
+  echo "usage: tools/make_book.sh   (no arguments; settings through JOBS, DEPTH, FILTER, MARGIN, PLIES, MAIN and KNOWN)"
+  echo "Remakes tools/joseki_analysis.txt and data/joseki.txt from tools/joseki_lines.txt and"
+  echo "data/hyoka.dat; about 45 minutes on 8 cores."
+}
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/script_arguments.sh"
+answer_help_and_options make_book.sh "$@"
+[ $# -eq 0 ] || refuse_arguments make_book.sh "unknown argument '$1'"
 BUILD_TARGETS="deep_book make_joseki" "$root/scripts/build.sh" "$root/build"
 jobs="${JOBS:-$(nproc)}"
 tmp="$(mktemp -d)"

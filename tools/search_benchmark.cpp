@@ -8,8 +8,11 @@
 //   search_benchmark [--real FILE] [--scores FILE] [--only DISCS | --real-only] [--each] [--no-store]
 //   search_benchmark --self-play GAMES SEED > FILE   (positions at 48 discs)
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -24,6 +27,12 @@ namespace {
 
 const int DISC_COUNTS[] = { 12, 20, 28, 36, 44, 47, 48, 50, 52, 56 };
 const int POSITIONS_PER_COUNT = 20;
+const int GAMES_PER_POSITION = 100;
+// Random play has 4 discs at the start and 64 only once the game is over.
+const int FEWEST_DISCS = 4, MOST_DISCS = 63;
+const char USAGE[] =
+    "usage: search_benchmark [--real FILE]... [--scores FILE] [--only DISCS | --real-only] [--each] [--no-store]\n"
+    "       search_benchmark --self-play GAMES SEED > FILE\n";
 const int DX[8] = { -1, -1, 0, 1, 1, 1, 0, -1 };
 const int DY[8] = { 0, 1, 1, 1, 0, -1, -1, -1 };
 
@@ -104,12 +113,14 @@ WrittenPosition Written(const PlainBoard &b)
 }
 
 // Random play from the start until the side to move faces a position with
-// exactly `discs` discs; a game that ends or skips the count is replayed.
+// exactly `discs` discs; a game that ends or skips the count is replayed, up
+// to GAMES_PER_POSITION games for each position wanted. Fewer positions
+// than `count` when random play did not reach the count often enough.
 std::vector<WrittenPosition> RandomPositions(int discs, int count, unsigned seed)
 {
     std::vector<WrittenPosition> positions;
     std::mt19937 random(seed);
-    while ((int)positions.size() < count) {
+    for (int games = 0; (int)positions.size() < count && games < count * GAMES_PER_POSITION; games++) {
         PlainBoard b = StartBoard();
         bool alive = true;
         while (alive && Discs(b) < discs) {
@@ -175,25 +186,46 @@ void PrintFigures(const std::string &name, Figures &f)
     std::fflush(stdout);
 }
 
+bool IsDigits(const std::string &text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A whole decimal number from low to high.
+bool ParseNumber(const std::string &text, long long low, long long high, long long &out)
+{
+    if (!IsDigits(text) || text.size() > 18) return false;
+    out = std::stoll(text);
+    return out >= low && out <= high;
+}
+
+int Fail(const std::string &why)
+{
+    std::fprintf(stderr, "search_benchmark: %s\n", why.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     std::vector<std::string> realFiles;
     std::string scoresFile;
-    int only = 0;
+    std::string onlyText;
     bool each = false, seeded = true;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
-        if (arg == "--self-play" && i + 2 < argc) {
-            SelfPlay(std::atoi(argv[i + 1]), (unsigned)std::atoi(argv[i + 2]));
+        long long games = 0, seed = 0;
+        if (arg == "--self-play" && i + 2 < argc && ParseNumber(argv[i + 1], 1, 1000000, games) &&
+            ParseNumber(argv[i + 2], 0, 0xFFFFFFFFll, seed)) {
+            SelfPlay(int(games), unsigned(seed));
             return 0;
         } else if (arg == "--real" && i + 1 < argc) {
             realFiles.push_back(argv[++i]);
         } else if (arg == "--scores" && i + 1 < argc) {
             scoresFile = argv[++i];
-        } else if (arg == "--only" && i + 1 < argc) {
-            only = std::atoi(argv[++i]);
+        } else if (arg == "--only" && i + 1 < argc && IsDigits(argv[i + 1])) {
+            onlyText = argv[++i];
         } else if (arg == "--real-only") {
             seeded = false;
         } else if (arg == "--each") {
@@ -201,14 +233,38 @@ int main(int argc, char **argv)
         } else if (arg == "--no-store") {
             endGameStoreOn = false;
         } else {
-            std::fprintf(stderr, "usage: search_benchmark [--real FILE] [--scores FILE] [--only DISCS | --real-only] [--each] [--no-store]\n"
-                                 "       search_benchmark --self-play GAMES SEED\n");
+            std::fputs(USAGE, stderr);
             return 2;
         }
     }
-    PrepareSearchTool();
+    long long only = 0;
+    if (!onlyText.empty() && !ParseNumber(onlyText, FEWEST_DISCS, MOST_DISCS, only)) {
+        return Fail("--only takes a disc count from " + std::to_string(FEWEST_DISCS) + " to " +
+                    std::to_string(MOST_DISCS) + ", not " + onlyText);
+    }
+    // Every file is read before the first search, so that a wrong name fails at once.
+    std::vector<std::vector<WrittenPosition>> realPositions;
+    for (const std::string &realFile : realFiles) {
+        std::ifstream in(realFile);
+        if (!in.is_open()) return Fail("cannot read " + realFile + ": " + std::strerror(errno));
+        if (std::filesystem::is_directory(realFile)) return Fail("cannot read " + realFile + ": it is a folder");
+        std::vector<WrittenPosition> positions;
+        std::string line;
+        while (std::getline(in, line)) {
+            WrittenPosition p;
+            if (ParsePositionLine(line, p)) positions.push_back(p);
+        }
+        if (positions.empty()) {
+            return Fail(realFile + " holds no positions (lines of 64 cells X, O or -, the side X or O and the move counter)");
+        }
+        realPositions.push_back(positions);
+    }
     std::ofstream scores;
-    if (!scoresFile.empty()) scores.open(scoresFile);
+    if (!scoresFile.empty()) {
+        scores.open(scoresFile);
+        if (!scores.is_open()) return Fail("cannot write " + scoresFile + ": " + std::strerror(errno));
+    }
+    PrepareSearchTool();
 
     auto run = [&](const std::string &name, const std::vector<WrittenPosition> &positions) {
         Figures f;
@@ -231,21 +287,20 @@ int main(int argc, char **argv)
     // --only takes any count, not just the listed ones, so that every stage
     // of the game can be compared.
     std::vector<int> counts(std::begin(DISC_COUNTS), std::end(DISC_COUNTS));
-    if (only) counts.assign(1, only);
+    if (only) counts.assign(1, int(only));
     for (int discs : counts) {
         if (!seeded) continue;
-        run(std::to_string(discs) + " discs", RandomPositions(discs, POSITIONS_PER_COUNT, 1000u + discs));
-    }
-    for (const std::string &realFile : realFiles) {
-        std::ifstream in(realFile);
-        std::vector<WrittenPosition> positions;
-        std::string line;
-        while (std::getline(in, line)) {
-            WrittenPosition p;
-            if (ParsePositionLine(line, p)) positions.push_back(p);
+        const std::vector<WrittenPosition> positions = RandomPositions(discs, POSITIONS_PER_COUNT, 1000u + discs);
+        if ((int)positions.size() < POSITIONS_PER_COUNT) {
+            return Fail("random play reached " + std::to_string(discs) + " discs with a side to move in only " +
+                        std::to_string(positions.size()) + " of " +
+                        std::to_string(POSITIONS_PER_COUNT * GAMES_PER_POSITION) + " games");
         }
-        std::string name = realFile.substr(realFile.find_last_of('/') + 1);
-        run(name.substr(0, name.find('.')), positions);
+        run(std::to_string(discs) + " discs", positions);
+    }
+    for (size_t k = 0; k < realFiles.size(); k++) {
+        std::string name = realFiles[k].substr(realFiles[k].find_last_of('/') + 1);
+        run(name.substr(0, name.find('.')), realPositions[k]);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "board.h"
 #include "computer_turn.h"
 #include "end_game_store.h"
+#include "game_data_files.h"
 #include "game_state.h"
 #include "kit.h"
 #include "kit_script.h"
@@ -61,7 +62,7 @@ static void FreshKit()
 void PrepareSearchTool()
 {
     FreshKit();
-    LoadEvaluationWeights();
+    LoadGameDataFiles(false);
 }
 
 SearchResult SearchPosition(const WrittenPosition &position)

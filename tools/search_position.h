@@ -28,7 +28,8 @@ std::string FormatPositionLine(const WrittenPosition &position);
 // centre squares are taken), or "" when one can.
 std::string UnreachableReason(const WrittenPosition &position);
 
-// A fresh scripted kit, and the weights read from hyoka.dat in the working directory.
+// A fresh scripted kit, and the weights read from hyoka.dat in the working
+// directory; a missing or bad file ends the program with status 1 and says why.
 void PrepareSearchTool();
 // Sets up the computer's turn at the position and runs SearchRoot whatever the disc count.
 SearchResult SearchPosition(const WrittenPosition &position);
