@@ -5,14 +5,14 @@
 # new run gives other games; the committed file is the one the weights were
 # fitted to. Needs gtp-rhino (package grhino) and a built referee.
 #
-#   tools/make_training_games.sh REFEREE [OUT] [GAMES_PER_SETTING]
-# (defaults: tools/training_games.txt, 460 games per setting, 8 settings).
+#   tools/training/make_training_games.sh REFEREE [OUT] [GAMES_PER_SETTING]
+# (defaults: tools/training/training_games.txt, 460 games per setting, 8 settings).
 # JOBS sets the games played at once (default 6); SEED_BASE the first
 # opening seed less one (default 100), so that another run adds new openings.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 referee="$1"
-out="${2:-$root/tools/training_games.txt}"
+out="${2:-$root/tools/training/training_games.txt}"
 per="${3:-460}"
 rhino="${RHINO:-/usr/games/gtp-rhino}"
 tmp="$(mktemp -d)"

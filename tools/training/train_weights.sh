@@ -3,11 +3,11 @@
 # every position with the exact solver, fits the four blocks and writes the
 # weights. Deterministic: the same games and seed give the same file.
 #
-#   tools/train_weights.sh [GAMES [OUT]]   (defaults: tools/training_games.txt, data/hyoka.dat)
+#   tools/training/train_weights.sh [GAMES [OUT]]   (defaults: tools/training/training_games.txt, data/hyoka.dat)
 # TRAIN_THREADS sets the solver's threads (default 6).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-games="${1:-$root/tools/training_games.txt}"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+games="${1:-$root/tools/training/training_games.txt}"
 out="${2:-$root/data/hyoka.dat}"
 BUILD_TARGETS=train_weights "$root/scripts/build.sh" "$root/build"
 mkdir -p "$(dirname "$out")"
