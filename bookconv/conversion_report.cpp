@@ -12,6 +12,7 @@
 
 namespace {
 
+// clang-format off
 // 変換は異常なく終了しました \n\n
 const char SUCCESS_LOG_TEXT[] =
     "\x95\xcf\x8a\xb7\x82\xcd\x88\xd9\x8f\xed\x82\xc8\x82\xad\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd \r\n\r\n";
@@ -53,6 +54,7 @@ const char RECORD_LINE_FORMAT[] = " %d\x8ds\x96\xda\x81" "F  13%d \r\n";
 const char READ_LIMIT_LINE[] =
     " 100000\x8ds\x96\xda\x88\xc8\x8d~\x81" "F  99999\x8ds\x82\xf0\x92\xb4\x82\xa6\x82\xbd\x95\xaa\x82\xcd\x95\xcf\x8a\xb7"
     "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1 \r\n";
+// clang-format on
 
 const char SUCCESS_SCREEN_TEXT[] = "変換は正常に終了しました。";
 const char ERROR_SCREEN_TEXT[] = "エラーが発生した可能性があります。ErrorLog.txtを確認してください";

@@ -8,9 +8,10 @@ PACKAGES=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   libgtest-dev libbenchmark-dev
 )
-# Only the tests need a virtual display, window tools and a screenshot taker.
+# Only the tests need a virtual display, window tools, a screenshot taker
+# and the formatter whose layout they check.
 if [ "${1:-}" = "--test" ]; then
-  PACKAGES+=(xvfb xdotool imagemagick libx11-dev)
+  PACKAGES+=(xvfb xdotool imagemagick libx11-dev clang-format)
 fi
 
 missing=()

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: installs what is missing, builds a
-# normal and an AddressSanitizer + UndefinedBehaviorSanitizer build, starts a
-# virtual display for the window tests and runs the whole suite in both.
+# Sets everything up and runs every test: installs what is missing, checks
+# that the C++ files are formatted, builds a normal and an AddressSanitizer +
+# UndefinedBehaviorSanitizer build, starts a virtual display for the window
+# tests and runs the whole suite in both.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" --test
+
+# An unformatted file fails the run, but the tests still run.
+status=0
+echo "== format"
+"$root/scripts/check_format.sh" || status=1
 
 "$root/scripts/build.sh" "$root/build"
 "$root/scripts/build.sh" "$root/build-asan" -DTORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -23,7 +29,6 @@ export DISPLAY="$display" TORVANE_REQUIRE_DISPLAY=1
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 jobs="$(nproc 2>/dev/null || echo 2)"
-status=0
 for dir in build build-asan; do
   echo "== tests: $dir"
   (cd "$root/$dir" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1

@@ -211,6 +211,7 @@ TEST(BookmillProgram, RejectionsWithoutANumberReportSuccessAfterTwoKeys)
 TEST(BookmillProgram, MixWritesEachAcceptedLineOnceAndListsEachRejectionByItsLine)
 {
     // Text line 6 holds 99 bytes, so its line end is read 7 and the later reads run one ahead.
+    // clang-format off
     const std::string joseki =
         "f4 f5d6c3d3 c4\r\n"              // 1
         "F4 f5d6\r\n"                     // 2: 1345
@@ -223,6 +224,7 @@ TEST(BookmillProgram, MixWritesEachAcceptedLineOnceAndListsEachRejectionByItsLin
         "a0 f5d6\r\n"                     // 10: 1356, names no square
         "d3 f5d6c3\r\n"                   // 11
         "f4 f5d6c3d3 c4";                 // 12, without a line end
+    // clang-format on
     const std::vector<std::string> accepted = SortedLines(
         "64 65463343 34 0 0 0 0\r\n33 6546 0 0 0 0 0\r\n56 65 0 0 0 0 0\r\n43 654633 0 0 0 0 0\r\n"
         "64 65463343 34 0 0 0 0\r\n");

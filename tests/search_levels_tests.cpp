@@ -81,11 +81,13 @@ protected:
         std::memset(alphaBounds, 0, sizeof alphaBounds);
         RandomEvaluationWeights(0, 0);
         lastMoveX = lastMoveY = 7;
+        // clang-format off
         int *moves[] = { &rootMoveX, &rootMoveY, &listIndex1, &listIndex2, &listIndex3, &listIndex4,
                          &moveX5, &moveY5, &moveX6, &moveY6, &moveX7, &moveY7, &moveX8, &moveY8,
                          &moveX9, &moveY9, &moveX10, &moveY10, &moveX11, &moveY11, &moveX12, &moveY12,
                          &moveX13, &moveY13, &moveX14, &moveY14, &moveX15, &moveY15, &moveX16, &moveY16,
                          &moveX17, &moveY17, &moveX18, &moveY18, &moveX19, &moveY19, &moveX20, &moveY20 };
+        // clang-format on
         for (int *move : moves) *move = 0;
     }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "end_game_store.h"
+#include "othello_bitboard.h"
 #include "search_position.h"
 
 namespace {
@@ -33,82 +34,46 @@ const int FEWEST_DISCS = 4, MOST_DISCS = 63;
 const char USAGE[] =
     "usage: search_benchmark [--real FILE]... [--scores FILE] [--only DISCS | --real-only] [--each] [--no-store]\n"
     "       search_benchmark --self-play GAMES SEED > FILE\n";
-const int DX[8] = { -1, -1, 0, 1, 1, 1, 0, -1 };
-const int DY[8] = { 0, 1, 1, 1, 0, -1, -1, -1 };
 
-// A plain board for making positions: cells[x][y], +1 black, -1 white.
-struct PlainBoard {
-    int cells[8][8] = {};
-    int colour = 1;        // to move
-    int moves = 0;         // moves made, passes not counted
+// A game played out for its positions: the board and the moves made, passes
+// not counted.
+struct Game {
+    bitboard::Position position = bitboard::StartPosition();
+    int moves = 0;
 };
 
-PlainBoard StartBoard()
+// The side to move's legal squares column by column, a1, a2, ..., h8: the
+// order the seeded draws pick from, so that a seed keeps its positions.
+std::vector<int> LegalSquares(const bitboard::Position &p)
 {
-    PlainBoard b;
-    b.cells[3][3] = -1; b.cells[4][4] = -1;
-    b.cells[3][4] = 1;  b.cells[4][3] = 1;
-    return b;
-}
-
-int Flips(const PlainBoard &b, int x, int y, int colour, bool play, PlainBoard *out)
-{
-    if (b.cells[x][y] != 0) return 0;
-    int total = 0;
-    for (int d = 0; d < 8; d++) {
-        int n = 0, cx = x + DX[d], cy = y + DY[d];
-        while (cx >= 0 && cx < 8 && cy >= 0 && cy < 8 && b.cells[cx][cy] == -colour) {
-            n++; cx += DX[d]; cy += DY[d];
-        }
-        if (n == 0 || cx < 0 || cx > 7 || cy < 0 || cy > 7 || b.cells[cx][cy] != colour) continue;
-        total += n;
-        if (play) {
-            for (int i = 1; i <= n; i++) out->cells[x + i * DX[d]][y + i * DY[d]] = colour;
-        }
-    }
-    if (play && total > 0) out->cells[x][y] = colour;
-    return total;
-}
-
-std::vector<int> LegalSquares(const PlainBoard &b, int colour)
-{
+    const uint64_t legal = bitboard::LegalMoves(p.own, p.opp);
     std::vector<int> squares;
-    for (int x = 0; x < 8; x++)
-        for (int y = 0; y < 8; y++)
-            if (Flips(b, x, y, colour, false, nullptr) > 0) squares.push_back(x * 8 + y);
+    for (int column = 0; column < 8; column++)
+        for (int row = 0; row < 8; row++)
+            if ((legal >> (row * 8 + column)) & 1) squares.push_back(row * 8 + column);
     return squares;
 }
 
-// Plays square s for the side to move; then the turn passes on, or stays
-// when the other side cannot move. False when neither side can move afterwards.
-bool Play(PlainBoard &b, int s)
+// Plays a legal square; then the turn passes on, or stays when the other side
+// cannot move. False when neither side can move afterwards.
+bool Play(Game &g, int square)
 {
-    PlainBoard before = b;
-    Flips(before, s / 8, s % 8, b.colour, true, &b);
-    b.moves++;
-    b.colour = -b.colour;
-    if (!LegalSquares(b, b.colour).empty()) return true;
-    b.colour = -b.colour;
-    return !LegalSquares(b, b.colour).empty();
+    bitboard::Play(g.position, square);
+    g.moves++;
+    if (bitboard::LegalMoves(g.position.own, g.position.opp) != 0) return true;
+    bitboard::Pass(g.position);
+    return bitboard::LegalMoves(g.position.own, g.position.opp) != 0;
 }
 
-int Discs(const PlainBoard &b)
+WrittenPosition Written(const Game &g)
 {
-    int n = 0;
-    for (auto &column : b.cells)
-        for (int c : column) n += c != 0;
-    return n;
-}
-
-WrittenPosition Written(const PlainBoard &b)
-{
+    const uint64_t black = bitboard::BlackDiscs(g.position);
+    const uint64_t white = bitboard::WhiteDiscs(g.position);
     WrittenPosition p;
     p.cells.assign(64, '-');
-    for (int x = 0; x < 8; x++)
-        for (int y = 0; y < 8; y++)
-            p.cells[y * 8 + x] = b.cells[x][y] > 0 ? 'X' : b.cells[x][y] < 0 ? 'O' : '-';
-    p.side = b.colour > 0 ? 0 : 1;
-    p.moveCounter = b.moves + 1;
+    for (int s = 0; s < 64; s++) p.cells[s] = (black >> s) & 1 ? 'X' : (white >> s) & 1 ? 'O' : '-';
+    p.side = g.position.blackToMove ? 0 : 1;
+    p.moveCounter = g.moves + 1;
     return p;
 }
 
@@ -121,20 +86,15 @@ std::vector<WrittenPosition> RandomPositions(int discs, int count, unsigned seed
     std::vector<WrittenPosition> positions;
     std::mt19937 random(seed);
     for (int games = 0; (int)positions.size() < count && games < count * GAMES_PER_POSITION; games++) {
-        PlainBoard b = StartBoard();
+        Game game;
         bool alive = true;
-        while (alive && Discs(b) < discs) {
-            std::vector<int> legal = LegalSquares(b, b.colour);
-            alive = Play(b, legal[random() % legal.size()]);
+        while (alive && bitboard::DiscCount(game.position) < discs) {
+            std::vector<int> legal = LegalSquares(game.position);
+            alive = Play(game, legal[random() % legal.size()]);
         }
-        if (alive && Discs(b) == discs) positions.push_back(Written(b));
+        if (alive && bitboard::DiscCount(game.position) == discs) positions.push_back(Written(game));
     }
     return positions;
-}
-
-int SquareOf(const std::string &name)
-{
-    return (name[0] - 'a') * 8 + (name[1] - '1');
 }
 
 // Games of the engine against itself after a few random opening moves; each
@@ -144,20 +104,20 @@ void SelfPlay(int games, unsigned seed)
     PrepareSearchTool();
     std::mt19937 random(seed);
     for (int g = 0; g < games; g++) {
-        PlainBoard b = StartBoard();
+        Game game;
         int openingMoves = 2 + random() % 7;
         bool alive = true;
-        while (alive && Discs(b) < 48) {
-            std::vector<int> legal = LegalSquares(b, b.colour);
-            if (b.moves < openingMoves) {
-                alive = Play(b, legal[random() % legal.size()]);
+        while (alive && bitboard::DiscCount(game.position) < 48) {
+            std::vector<int> legal = LegalSquares(game.position);
+            if (game.moves < openingMoves) {
+                alive = Play(game, legal[random() % legal.size()]);
             } else {
-                SearchResult result = SearchPosition(Written(b));
-                alive = Play(b, SquareOf(result.chosen));
+                SearchResult result = SearchPosition(Written(game));
+                alive = Play(game, bitboard::ParseSquare(result.chosen));
             }
         }
-        if (alive && Discs(b) == 48) {
-            std::cout << FormatPositionLine(Written(b)) << std::endl;
+        if (alive && bitboard::DiscCount(game.position) == 48) {
+            std::cout << FormatPositionLine(Written(game)) << std::endl;
         } else {
             std::fprintf(stderr, "game %d ended before 48 discs\n", g);
         }

@@ -2,25 +2,25 @@
 # Makes the trainer's games: gtp-rhino against itself at several levels and
 # amounts of randomness, each game from a random opening of 4 to 12 moves,
 # through the referee. gtp-rhino's own randomness is not seeded by us, so a
-# new run gives other games; the committed tools/training_games.txt is the
+# new run gives other games; the committed tools/training/training_games.txt is the
 # file the weights were fitted to, and a run never writes over it: OUT must
 # not exist yet. Needs gtp-rhino (package grhino) and a built referee.
 #
-#   tools/make_training_games.sh REFEREE [OUT [GAMES_PER_SETTING]]
+#   tools/training/make_training_games.sh REFEREE [OUT [GAMES_PER_SETTING]]
 # (defaults: build/new_training_games.txt, 460 games per setting, 8 settings).
 # JOBS sets the games played at once (default: the referee's, the cores minus
 # one); SEED_BASE the first opening seed less one (default 100), so that
 # another run adds new openings.
 set -euo pipefail
 usage() {
-  echo "usage: tools/make_training_games.sh REFEREE [OUT [GAMES_PER_SETTING]]"
+  echo "usage: tools/training/make_training_games.sh REFEREE [OUT [GAMES_PER_SETTING]]"
   echo "Plays gtp-rhino against itself through REFEREE (e.g. build/referee) at 8 settings and"
   echo "writes the games to OUT (default build/new_training_games.txt), which must not exist yet;"
   echo "460 games per setting unless GAMES_PER_SETTING says otherwise. JOBS sets the games at once,"
   echo "SEED_BASE (default 100) the openings' seeds."
 }
-root="$(cd "$(dirname "$0")/.." && pwd)"
-source "$root/tools/script_arguments.sh"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$root/tools/common/script_arguments.sh"
 answer_help_and_options make_training_games.sh "$@"
 if [ $# -lt 1 ] || [ $# -gt 3 ]; then
   usage >&2
@@ -30,7 +30,7 @@ referee="$1"
 out="${2:-$root/build/new_training_games.txt}"
 per="${3:-460}"
 if [ -e "$out" ]; then
-  echo "make_training_games.sh: $out exists; name a new OUT (to add games to the committed ones: cat OUT >> tools/training_games.txt)" >&2
+  echo "make_training_games.sh: $out exists; name a new OUT (to add games to the committed ones: cat OUT >> tools/training/training_games.txt)" >&2
   exit 1
 fi
 rhino="${RHINO:-/usr/games/gtp-rhino}"

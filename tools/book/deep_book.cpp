@@ -248,7 +248,7 @@ int Write(int argc, char** argv) {
     }
   }
   std::ofstream out(argv[2]);
-  out << "# Made by tools/make_book.sh (deep_book " << settings << ") from the hand-written\n"
+  out << "# Made by tools/book/make_book.sh (deep_book " << settings << ") from the hand-written\n"
       << "# lines, with a search deeper than the computer's own and the weights of\n"
       << "# data/hyoka.dat; make it again whenever either changes. One line a position:\n"
       << "# its moves and the book's reply, \"?\" before a move the book answers but never plays.\n"

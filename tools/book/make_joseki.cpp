@@ -1,5 +1,5 @@
 // Writes joseki.txt, the hand-written form of the opening book, from source
-// files of lines of play (tools/joseki_lines.txt, and tools/joseki_analysis.txt
+// files of lines of play (tools/book/joseki_lines.txt, and tools/book/joseki_analysis.txt
 // that deep_book makes from it). Every move is checked against the rules.
 //   make_joseki OUTPUT SOURCE...
 #include <fstream>
