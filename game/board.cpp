@@ -7,9 +7,11 @@
 #include "screen.h"
 #include "take_back.h"
 
+// clang-format off
 //                              W   SW   S   SE   E   NE   N   NW
 const int DIRECTION_DX[8] = {  -1,  -1,  0,  +1, +1,  +1,  0,  -1 };
 const int DIRECTION_DY[8] = {   0,  +1, +1,  +1,  0,  -1, -1,  -1 };
+// clang-format on
 
 Board gameBoard;
 

@@ -13,10 +13,12 @@ int clickedCode;
 
 // Client pixels, bounds inclusive. The board's edge pixels (x 57..59,
 // y 51, 52, 369, 370) lie outside its click area.
+// clang-format off
 enum {
     BUTTON_LEFT = 414, BUTTON_RIGHT = 523, BUTTON_TOP = 251, BUTTON_BOTTOM = 289,
     BOARD_LEFT = 60,   BOARD_RIGHT = 376,  BOARD_TOP = 53,   BOARD_BOTTOM = 368,
 };
+// clang-format on
 
 void WaitForClick()
 {

@@ -15,6 +15,7 @@ struct AssetFile {
 };
 
 // Loaded in this order; the handles live for the whole run.
+// clang-format off
 static const AssetFile IMAGE_FILES[] = {
     { "画像/オセロ背景.png",    &backgroundImage },
     { "画像/オセロ黒石.bmp",    &blackStoneImage },
@@ -28,12 +29,15 @@ static const AssetFile IMAGE_FILES[] = {
     { "画像/メッセージOFF.png", &messageOffImage },
     { "画像/PASS.png",          &passImage },
 };
+// clang-format on
 
+// clang-format off
 static const AssetFile SOUND_FILES[] = {
     { "sound/seput.ogg",     &putSound },
     { "sound/modosu.ogg",    &takeBackSound },
     { "sound/yarinaosu.ogg", &redoSound },
 };
+// clang-format on
 
 // Polls the 1 and 0 keys as held until one answers: 1 for the computer,
 // 0 for a person, -1 once the window is closed. The 1 key wins when both are held.

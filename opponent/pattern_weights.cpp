@@ -112,6 +112,7 @@ constexpr int LOOKUP_CELL = PATTERN_LOOKUPS[L].cells[I];
 template <int L, int I>
 constexpr int LOOKUP_PLACE = PowerOfThree(PATTERN_LOOKUPS[L].cellCount - 1 - I);
 
+// clang-format off
 template <int L>
 constexpr int LOOKUP_TABLE_OFFSET = PATTERN_TABLE_SIZE * PATTERN_LOOKUPS[L].table;
 
@@ -120,6 +121,7 @@ static inline int UnrolledLookupValue(std::integer_sequence<int, I...>)
 {
     return ((searchBoards[LOOKUP_CELL<L, I>][LEAF_PLY] * LOOKUP_PLACE<L, I>) + ...);
 }
+// clang-format on
 
 template <int L>
 static inline int32_t LookupWeight(const int32_t *weights)

@@ -18,6 +18,7 @@ int8_t emptyNeighbourCounts[64];
 // Stored by Board index X*8 + Y, so each source line below is one COLUMN,
 // a to h from top to bottom, and holds rows 1 to 8 from left to right: the
 // board's picture turned about its a1-h8 diagonal.
+// clang-format off
 //                                     1    2    3    4    5    6    7    8
 const int EARLY_SQUARE_WEIGHTS[64] = { 70, -15,  -1,  -2,  -2,  -1, -15,  70,   // a
                                       -15, -15,  -3,  -3,  -3,  -3, -15, -15,   // b
@@ -37,6 +38,7 @@ const int LATE_SQUARE_WEIGHTS[64] =  { 12,  -7,   2,   1,   1,   2,  -7,  12,   
                                         2,  -1,   3,   1,   1,   3,  -1,   2,   // f
                                        -7,  -7,  -1,   0,   0,  -1,  -7,  -7,   // g
                                        12,  -7,   2,   1,   1,   2,  -7,  12 }; // h
+// clang-format on
 
 static int SideColour(int side)
 {

@@ -95,6 +95,7 @@ struct LevelRow {
 };
 
 // One row per level, in the shape of the tables that define them.
+// clang-format off
 constexpr LevelRow LEVELS[] = {
 //    ply scan     loop     bound on entry  loop ends after s    cut  update below                  next          own       stores at stored
     {  1, LIST,    LIST,    BOUND_ZERO,     STOP_WIN_OR_CUT,     0,  true,  CALL_NEXT_LEVEL,       SearchLevel2,  LIST_1,   ROOT_MOVE, false },
@@ -120,6 +121,7 @@ constexpr LevelRow LEVELS[] = {
     { 20, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, CALL_NEXT_LEVEL,       SearchLevel21, MOVE_20,  MOVE_19,  false },
     { 21, LIST,    X_MAJOR, BOUND_NONE,     STOP_NEVER,          0,  false, EVALUATE_FINAL,        nullptr,       PRIVATE,  MOVE_20,  false },
 };
+// clang-format on
 
 enum {
     ROW_LEAF = 6,             // SearchLevel7Leaf

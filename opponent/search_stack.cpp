@@ -62,6 +62,7 @@ struct RegionDirections {
 };
 
 // By X band, then Y band.
+// clang-format off
 static const RegionDirections REGION_DIRECTIONS[3][3] = {
     {   // X 0-1
         { 3, { 2, 3, 4 },                { 2, 3, 4 } },                  // Y 0-1: a1 a2 b1 b2
@@ -79,6 +80,7 @@ static const RegionDirections REGION_DIRECTIONS[3][3] = {
         { 3, { 7, 6, 0 },                { 7, 6, 0 } },                  // Y 6-7: g7 g8 h7 h8
     },
 };
+// clang-format on
 
 static inline const RegionDirections &RegionOf(int x, int y)
 {

@@ -2,6 +2,7 @@
 // letter a..h for X, row digit 1..8 for Y.
 #pragma once
 
+// clang-format off
 enum SquareName {
     SQUARE_A1 = 0, SQUARE_A2, SQUARE_A3, SQUARE_A4, SQUARE_A5, SQUARE_A6, SQUARE_A7, SQUARE_A8,
     SQUARE_B1, SQUARE_B2, SQUARE_B3, SQUARE_B4, SQUARE_B5, SQUARE_B6, SQUARE_B7, SQUARE_B8,
@@ -12,3 +13,4 @@ enum SquareName {
     SQUARE_G1, SQUARE_G2, SQUARE_G3, SQUARE_G4, SQUARE_G5, SQUARE_G6, SQUARE_G7, SQUARE_G8,
     SQUARE_H1, SQUARE_H2, SQUARE_H3, SQUARE_H4, SQUARE_H5, SQUARE_H6, SQUARE_H7, SQUARE_H8,
 };
+// clang-format on
