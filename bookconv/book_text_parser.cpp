@@ -144,7 +144,7 @@ void ParseBookLine(BookRecord &record)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void ParseBookText()
 {

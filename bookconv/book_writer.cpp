@@ -23,8 +23,8 @@ void WriteBook()
             continue;
         }
         const int32_t *words = record.history.words;
-        fprintf(file, "%d %d %d %d %d %d %d\r\n", record.reply,
-                words[0], words[1], words[2], words[3], words[4], words[5]);
+        fprintf(file, "%d %d %d %d %d %d %d\r\n", record.reply, words[0], words[1], words[2], words[3], words[4],
+                words[5]);
     }
     fclose(file);
 }

@@ -80,7 +80,7 @@ int32_t IsListed(const BookRecord &record)
     return record.reply == BOOK_ERROR_REPLY && error >= BOOK_ERROR_MISALIGNED && error <= BOOK_ERROR_REPLY_SQUARE;
 }
 
-}  // namespace
+}   // namespace
 
 void ReportSuccess()
 {

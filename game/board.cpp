@@ -15,20 +15,11 @@ const int DIRECTION_DY[8] = {   0,  +1, +1,  +1,  0,  -1, -1,  -1 };
 
 Board gameBoard;
 
-static int OwnDisc(Side side)
-{
-    return side == SIDE_BLACK ? CELL_BLACK : CELL_WHITE;
-}
+static int OwnDisc(Side side) { return side == SIDE_BLACK ? CELL_BLACK : CELL_WHITE; }
 
-static int OwnStar(Side side)
-{
-    return side == SIDE_BLACK ? CELL_BLACK_STAR : CELL_WHITE_STAR;
-}
+static int OwnStar(Side side) { return side == SIDE_BLACK ? CELL_BLACK_STAR : CELL_WHITE_STAR; }
 
-int PlainCellValue(int cell)
-{
-    return cell > 2 ? cell - 4 : cell;
-}
+int PlainCellValue(int cell) { return cell > 2 ? cell - 4 : cell; }
 
 int CanFlipDirection(int x, int y, Side side, int direction)
 {

@@ -10,13 +10,13 @@ enum CellValue {
     CELL_EMPTY = 0,
     CELL_BLACK = +1,
     CELL_WHITE = -1,
-    CELL_BLACK_STAR = 5,  // placed or flipped by the move being shown
+    CELL_BLACK_STAR = 5,   // placed or flipped by the move being shown
     CELL_WHITE_STAR = 3,
 };
 
 typedef int Side;
 enum {
-    SIDE_BLACK = 0,       // moves first
+    SIDE_BLACK = 0,   // moves first
     SIDE_WHITE = 1,
     SIDE_GAME_OVER = 2,   // only in sideToMove, once nobody can move
 };

@@ -10,14 +10,14 @@ struct TakeBackSnapshot {
     Board board;
 };
 
-extern int sideToMove;        // SIDE_BLACK, SIDE_WHITE or SIDE_GAME_OVER
-extern int moveCounter;       // 1 at the start, +1 per move (not per pass)
+extern int sideToMove;    // SIDE_BLACK, SIDE_WHITE or SIDE_GAME_OVER
+extern int moveCounter;   // 1 at the start, +1 per move (not per pass)
 extern int blackIsComputer;
 extern int whiteIsComputer;
-extern int showMoves;         // 1: moves are shown step by step with sound
+extern int showMoves;   // 1: moves are shown step by step with sound
 
-extern int takeBackActive;    // 1 from a take-back until a redo or a move
-extern int lastSnapshotMove;  // moveCounter at the last snapshot
+extern int takeBackActive;     // 1 from a take-back until a redo or a move
+extern int lastSnapshotMove;   // moveCounter at the last snapshot
 extern TakeBackSnapshot blackSnapshot;
 extern TakeBackSnapshot whiteSnapshot;
 extern TakeBackSnapshot redoSnapshot;

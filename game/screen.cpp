@@ -42,8 +42,7 @@ void DrawTurnIndicator()
 {
     DrawImage(410, sideToMove == SIDE_BLACK ? 39 : 147, cursorImage, 1);
     SetBlendMode(BLEND_ALPHA, 148);
-    if ((sideToMove == SIDE_BLACK && blackIsComputer == 1) ||
-        (sideToMove == SIDE_WHITE && whiteIsComputer == 1)) {
+    if ((sideToMove == SIDE_BLACK && blackIsComputer == 1) || (sideToMove == SIDE_WHITE && whiteIsComputer == 1)) {
         DrawImage(151, 188, thinkingImage, 1);
     }
     SetBlendMode(BLEND_NONE, 0);

@@ -109,10 +109,10 @@ void StartNewGame()
     for (int cell = 0; cell < 64; cell++) {
         gameBoard[cell] = CELL_EMPTY;
     }
-    gameBoard[27] = CELL_WHITE;  // d4
-    gameBoard[28] = CELL_BLACK;  // d5
-    gameBoard[35] = CELL_BLACK;  // e4
-    gameBoard[36] = CELL_WHITE;  // e5
+    gameBoard[27] = CELL_WHITE;   // d4
+    gameBoard[28] = CELL_BLACK;   // d5
+    gameBoard[35] = CELL_BLACK;   // e4
+    gameBoard[36] = CELL_WHITE;   // e5
     moveOrder = INITIAL_MOVE_ORDER;
     moveHistory = MoveHistory();   // bookSymmetry is kept: one game per run
     rootMoveStartTime = 0;

@@ -7,10 +7,7 @@
 #include "game_state.h"
 #include "kit.h"
 
-static TakeBackSnapshot &SnapshotOfSideToMove()
-{
-    return sideToMove == SIDE_BLACK ? blackSnapshot : whiteSnapshot;
-}
+static TakeBackSnapshot &SnapshotOfSideToMove() { return sideToMove == SIDE_BLACK ? blackSnapshot : whiteSnapshot; }
 
 void SaveTakeBackSnapshot()
 {

@@ -11,25 +11,29 @@
 
 namespace {
 
-bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes) {
+bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 
-uint32_t ReadLe(const std::vector<uint8_t> &b, size_t at, int size) {
+uint32_t ReadLe(const std::vector<uint8_t> &b, size_t at, int size)
+{
     uint32_t v = 0;
     for (int i = size - 1; i >= 0; --i) v = (v << 8) | b[at + i];
     return v;
 }
 
-void WriteLe(std::vector<uint8_t> &b, uint32_t v, int size) {
+void WriteLe(std::vector<uint8_t> &b, uint32_t v, int size)
+{
     for (int i = 0; i < size; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
 // The BGRA byte order of PNG_FORMAT_BGRA is 0xAARRGGBB in a little-endian word.
-bool DecodePng(const std::vector<uint8_t> &bytes, KitImage &out) {
+bool DecodePng(const std::vector<uint8_t> &bytes, KitImage &out)
+{
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -47,7 +51,8 @@ bool DecodePng(const std::vector<uint8_t> &bytes, KitImage &out) {
     return true;
 }
 
-bool DecodeBmp(const std::vector<uint8_t> &b, KitImage &out) {
+bool DecodeBmp(const std::vector<uint8_t> &b, KitImage &out)
+{
     if (b.size() < 26) return false;
     const uint32_t dataOffset = ReadLe(b, 10, 4);
     const uint32_t headerSize = ReadLe(b, 14, 4);
@@ -55,7 +60,7 @@ bool DecodeBmp(const std::vector<uint8_t> &b, KitImage &out) {
     int bits;
     uint32_t compression = 0, paletteCount = 0;
     int paletteEntrySize = 4;
-    if (headerSize == 12) {  // OS/2 core header
+    if (headerSize == 12) {   // OS/2 core header
         width = int16_t(ReadLe(b, 18, 2));
         height = int16_t(ReadLe(b, 20, 2));
         bits = int(ReadLe(b, 24, 2));
@@ -112,20 +117,21 @@ bool DecodeBmp(const std::vector<uint8_t> &b, KitImage &out) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
-bool KitDecodeImage(const std::string &path, KitImage &out) {
+bool KitDecodeImage(const std::string &path, KitImage &out)
+{
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes)) return false;
-    static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static const uint8_t PNG_SIGNATURE[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0) return DecodePng(bytes, out);
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes, out);
     return false;
 }
 
-bool KitWritePng(const std::string &path, const KitImage &image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != size_t(image.width) * size_t(image.height))
+bool KitWritePng(const std::string &path, const KitImage &image)
+{
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height))
         return false;
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -138,9 +144,9 @@ bool KitWritePng(const std::string &path, const KitImage &image) {
     return ok != 0;
 }
 
-bool KitWriteBmp(const std::string &path, const KitImage &image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != size_t(image.width) * size_t(image.height))
+bool KitWriteBmp(const std::string &path, const KitImage &image)
+{
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height))
         return false;
     const uint32_t stride = (uint32_t(image.width) * 3 + 3) & ~3u;
     const uint32_t dataSize = stride * uint32_t(image.height);
@@ -152,12 +158,12 @@ bool KitWriteBmp(const std::string &path, const KitImage &image) {
     WriteLe(b, 54, 4);
     WriteLe(b, 40, 4);
     WriteLe(b, uint32_t(image.width), 4);
-    WriteLe(b, uint32_t(image.height), 4);  // bottom-up
+    WriteLe(b, uint32_t(image.height), 4);   // bottom-up
     WriteLe(b, 1, 2);
     WriteLe(b, 24, 2);
     WriteLe(b, 0, 4);
     WriteLe(b, dataSize, 4);
-    WriteLe(b, 2835, 4);  // 72 dpi
+    WriteLe(b, 2835, 4);   // 72 dpi
     WriteLe(b, 2835, 4);
     WriteLe(b, 0, 4);
     WriteLe(b, 0, 4);

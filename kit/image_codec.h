@@ -7,9 +7,9 @@
 struct KitImage {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;  // 0xAARRGGBB, rows top to bottom
+    std::vector<uint32_t> pixels;   // 0xAARRGGBB, rows top to bottom
 };
 
 bool KitDecodeImage(const std::string &path, KitImage &out);   // PNG or BMP by content; false if unreadable
 bool KitWritePng(const std::string &path, const KitImage &image);
-bool KitWriteBmp(const std::string &path, const KitImage &image); // 24-bit, alpha dropped
+bool KitWriteBmp(const std::string &path, const KitImage &image);   // 24-bit, alpha dropped

@@ -28,7 +28,7 @@ constexpr int TEXT_PIXEL_SIZE = 16;
 KitSettings settings;
 int runWhileInactive = 0;
 bool initialised = false;
-bool openFailed = false;  // no window: from then on as if it had been closed
+bool openFailed = false;   // no window: from then on as if it had been closed
 bool ended = false;
 uint32_t colourKey = 0x000000;
 int blendMode = BLEND_NONE;
@@ -44,7 +44,8 @@ bool CanDraw() { return initialised && !ended; }
 
 void Note(RecordEntry entry) { BackendNote(entry); }
 
-RecordEntry Entry(RecordKind kind) {
+RecordEntry Entry(RecordKind kind)
+{
     RecordEntry e;
     e.kind = kind;
     return e;
@@ -53,7 +54,8 @@ RecordEntry Entry(RecordKind kind) {
 int Opacity() { return blendMode == BLEND_ALPHA ? blendParam : 255; }
 
 // PCG32: small, fast and with a fixed sequence for a fixed seed.
-uint32_t NextRandom() {
+uint32_t NextRandom()
+{
     const uint64_t old = randomState;
     randomState = old * 6364136223846793005ULL + 1442695040888963407ULL;
     const uint32_t xorShifted = uint32_t(((old >> 18) ^ old) >> 27);
@@ -63,14 +65,16 @@ uint32_t NextRandom() {
 
 // A program that ends in failure without a window had its reason on a
 // screen nobody saw; a program run from a script must still say why.
-void SayUnseenTexts(int status, void *) {
+void SayUnseenTexts(int status, void *)
+{
     if (status == 0) return;
     for (const std::string &text : unseenTexts)
         std::fprintf(stderr, "%s:%s%s\n", program_invocation_short_name, text.rfind(' ', 0) == 0 ? "" : " ",
                      text.c_str());
 }
 
-bool AnythingHeld() {
+bool AnythingHeld()
+{
     if (kitInput.mouseButtons != 0 || kitInput.padButtons != 0) return true;
     for (bool down : kitInput.keyDown)
         if (down) return true;
@@ -79,16 +83,18 @@ bool AnythingHeld() {
     return false;
 }
 
-}  // namespace
+}   // namespace
 
-void KitSeedRandom(uint32_t seed) {
+void KitSeedRandom(uint32_t seed)
+{
     randomState = 0;
     NextRandom();
     randomState += seed;
     NextRandom();
 }
 
-void KitResetCommon() {
+void KitResetCommon()
+{
     settings = KitSettings();
     runWhileInactive = 0;
     initialised = false;
@@ -108,24 +114,28 @@ void KitResetCommon() {
 
 // ---- Window and kit -------------------------------------------------------
 
-int SetWindowTitle(const char *title) {
+int SetWindowTitle(const char *title)
+{
     settings.title = title ? title : "";
     return 0;
 }
 
-int ChangeWindowMode(int windowed) {
+int ChangeWindowMode(int windowed)
+{
     settings.windowed = windowed ? 1 : 0;
     return 0;
 }
 
-int SetScreenMode(int width, int height, int, int) {
+int SetScreenMode(int width, int height, int, int)
+{
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return -1;
     settings.width = width;
     settings.height = height;
     return 0;
 }
 
-int SetRunWhileInactive(int on) {
+int SetRunWhileInactive(int on)
+{
     runWhileInactive = on ? 1 : 0;
     RecordEntry e = Entry(RecordKind::RunWhileInactive);
     e.value = runWhileInactive;
@@ -133,7 +143,8 @@ int SetRunWhileInactive(int on) {
     return 0;
 }
 
-int InitialiseLibrary() {
+int InitialiseLibrary()
+{
     if (openFailed) return -1;
     if (initialised) return ended ? -1 : 0;
     RecordEntry e = Entry(RecordKind::Settings);
@@ -157,7 +168,8 @@ int InitialiseLibrary() {
     return 0;
 }
 
-int EndLibrary() {
+int EndLibrary()
+{
     if (ended) return 0;
     ended = true;
     Note(Entry(RecordKind::End));
@@ -166,7 +178,8 @@ int EndLibrary() {
     return 0;
 }
 
-int ProcessMessages() {
+int ProcessMessages()
+{
     int result = -1;
     if (initialised && !ended) {
         // Only a program that keeps running while inactive (the computer
@@ -183,7 +196,8 @@ int ProcessMessages() {
 
 // ---- Drawing --------------------------------------------------------------
 
-int ClearScreen() {
+int ClearScreen()
+{
     Note(Entry(RecordKind::Clear));
     unseenTexts.clear();
     if (!CanDraw()) return -1;
@@ -192,7 +206,8 @@ int ClearScreen() {
     return 0;
 }
 
-int LoadImageFile(const char *path, int) {
+int LoadImageFile(const char *path, int)
+{
     int handle = -1;
     KitImage image;
     if (!ended && path && KitDecodeImage(path, image)) {
@@ -206,7 +221,8 @@ int LoadImageFile(const char *path, int) {
     return handle;
 }
 
-int DrawImage(int x, int y, int handle, int useColourKey) {
+int DrawImage(int x, int y, int handle, int useColourKey)
+{
     RecordEntry e = Entry(RecordKind::Image);
     e.x = x;
     e.y = y;
@@ -234,7 +250,8 @@ int DrawImage(int x, int y, int handle, int useColourKey) {
     return 0;
 }
 
-int SetColourKey(int r, int g, int b) {
+int SetColourKey(int r, int g, int b)
+{
     RecordEntry e = Entry(RecordKind::ColourKey);
     e.r = r;
     e.g = g;
@@ -244,7 +261,8 @@ int SetColourKey(int r, int g, int b) {
     return 0;
 }
 
-int SetBlendMode(int mode, int param) {
+int SetBlendMode(int mode, int param)
+{
     RecordEntry e = Entry(RecordKind::Blend);
     e.value = mode;
     e.param = param;
@@ -254,11 +272,13 @@ int SetBlendMode(int mode, int param) {
     return 0;
 }
 
-unsigned int MakeColour(int r, int g, int b) {
+unsigned int MakeColour(int r, int g, int b)
+{
     return (unsigned(r & 0xFF) << 16) | (unsigned(g & 0xFF) << 8) | unsigned(b & 0xFF);
 }
 
-int DrawFormattedText(int x, int y, unsigned int colour, const char *format, ...) {
+int DrawFormattedText(int x, int y, unsigned int colour, const char *format, ...)
+{
     std::string text;
     if (format) {
         va_list args;
@@ -289,7 +309,8 @@ int DrawFormattedText(int x, int y, unsigned int colour, const char *format, ...
 
 // ---- Sound ----------------------------------------------------------------
 
-int LoadSoundFile(const char *path, int bufferCount, int) {
+int LoadSoundFile(const char *path, int bufferCount, int)
+{
     int handle = -1;
     KitPcm pcm;
     if (CanDraw()) BackendOpenSound();
@@ -301,7 +322,8 @@ int LoadSoundFile(const char *path, int bufferCount, int) {
     return handle;
 }
 
-int PlayLoadedSound(int handle, int, int) {
+int PlayLoadedSound(int handle, int, int)
+{
     RecordEntry e = Entry(RecordKind::Sound);
     e.handle = handle;
     Note(e);
@@ -314,18 +336,21 @@ int PlayLoadedSound(int handle, int, int) {
 
 int ReadMouseButtons() { return kitInput.mouseButtons; }
 
-int ReadMousePosition(int *x, int *y) {
+int ReadMousePosition(int *x, int *y)
+{
     if (x) *x = kitInput.mouseX;
     if (y) *y = kitInput.mouseY;
     return 0;
 }
 
-int IsKeyDown(int scanCode) {
+int IsKeyDown(int scanCode)
+{
     if (scanCode < 0 || scanCode >= KEY_CODE_COUNT) return 0;
     return kitInput.keyDown[scanCode] ? 1 : 0;
 }
 
-int WaitForKey() {
+int WaitForKey()
+{
     int result = -1;
     if (CanDraw() && !kitInput.closed) {
         BackendPoll(false);
@@ -342,7 +367,8 @@ int WaitForKey() {
 
 int GetMilliseconds() { return BackendClock(); }
 
-int WaitMilliseconds(int ms) {
+int WaitMilliseconds(int ms)
+{
     RecordEntry e = Entry(RecordKind::Wait);
     e.value = ms;
     Note(e);
@@ -350,7 +376,8 @@ int WaitMilliseconds(int ms) {
     return 0;
 }
 
-int RandomUpTo(int n) {
+int RandomUpTo(int n)
+{
     if (n <= 0) return 0;
     // Rejection keeps every value equally likely.
     const uint64_t range = uint64_t(n) + 1;

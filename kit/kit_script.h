@@ -28,13 +28,24 @@
 // Once the clock is 600000 ms past the last event the window counts as
 // closed (a diagnostic goes to stderr), so a test that runs out of input ends.
 enum class ScriptEventType {
-    KeyDown, KeyUp, UnmappedKeyDown, UnmappedKeyUp, MouseMove, MouseDown, MouseUp, PadDown, PadUp, Inactive, Active, Close
+    KeyDown,
+    KeyUp,
+    UnmappedKeyDown,
+    UnmappedKeyUp,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    PadDown,
+    PadUp,
+    Inactive,
+    Active,
+    Close
 };
 struct ScriptEvent {
     int timeMs = 0;
     ScriptEventType type = ScriptEventType::KeyDown;
-    int a = 0;  // scan code, unmapped key, button bits, pad button or x
-    int b = 0;  // y
+    int a = 0;   // scan code, unmapped key, button bits, pad button or x
+    int b = 0;   // y
 };
 
 // ---- Record ---------------------------------------------------------------
@@ -48,8 +59,20 @@ struct ScriptEvent {
 //   sound <handle>                  wait <ms>       wait_for_key <result>  (scan code, 0 button, -1 closed)
 //   messages <result>               end            (EndLibrary, the first call only)
 enum class RecordKind {
-    Settings, RunWhileInactive, ColourKey, Blend, Clear, LoadImage, LoadSound,
-    Image, Text, Sound, Wait, WaitForKey, Messages, End
+    Settings,
+    RunWhileInactive,
+    ColourKey,
+    Blend,
+    Clear,
+    LoadImage,
+    LoadSound,
+    Image,
+    Text,
+    Sound,
+    Wait,
+    WaitForKey,
+    Messages,
+    End
 };
 struct RecordEntry {
     RecordKind kind = RecordKind::Clear;
@@ -66,17 +89,17 @@ struct RecordEntry {
 };
 
 // ---- Control, for in-process tests ------------------------------------------
-void KitScriptReset();                                   // a fresh kit: not initialised, clock 0, no events, empty record
+void KitScriptReset();   // a fresh kit: not initialised, clock 0, no events, empty record
 void KitScriptAddEvent(const ScriptEvent &event);
 void KitScriptAddEvent(int timeMs, ScriptEventType type, int a = 0, int b = 0);
-bool KitScriptLoad(const std::string &scriptText);       // parse and add events; false on a bad line
+bool KitScriptLoad(const std::string &scriptText);   // parse and add events; false on a bad line
 const std::vector<RecordEntry> &KitScriptRecord();
 void KitScriptClearRecord();
-std::string KitScriptFormatRecord();                     // the record in its file form
+std::string KitScriptFormatRecord();   // the record in its file form
 bool KitScriptParseRecord(const std::string &text, std::vector<RecordEntry> &out);
-int KitScriptClock();                                    // the virtual clock in ms
-void KitScriptSetSeed(uint32_t seed);                    // RandomUpTo's sequence; also fixed by default
-uint32_t KitScriptPixel(int x, int y);                   // the frame, 0x00RRGGBB; 0 outside
+int KitScriptClock();                    // the virtual clock in ms
+void KitScriptSetSeed(uint32_t seed);    // RandomUpTo's sequence; also fixed by default
+uint32_t KitScriptPixel(int x, int y);   // the frame, 0x00RRGGBB; 0 outside
 int KitScriptFrameWidth();
 int KitScriptFrameHeight();
 bool KitScriptSaveFrame(const std::string &pngPath);

@@ -9,15 +9,16 @@
 namespace {
 
 struct MixerSound {
-    std::vector<int16_t> stereo;  // interleaved, MIXER_RATE
-    std::vector<int> voicePos;    // frame position of each voice, -1 when idle
+    std::vector<int16_t> stereo;   // interleaved, MIXER_RATE
+    std::vector<int> voicePos;     // frame position of each voice, -1 when idle
 };
 
 std::mutex mixerMutex;
 std::vector<MixerSound> sounds;
 
 // Linear interpolation between source frames; mono goes to both channels.
-std::vector<int16_t> ToMixerFormat(const KitPcm &pcm) {
+std::vector<int16_t> ToMixerFormat(const KitPcm &pcm)
+{
     std::vector<int16_t> out;
     const int frames = pcm.Frames();
     if (frames == 0 || pcm.rate <= 0) return out;
@@ -28,7 +29,7 @@ std::vector<int16_t> ToMixerFormat(const KitPcm &pcm) {
     const int64_t outFrames = int64_t(frames) * MIXER_RATE / pcm.rate;
     out.reserve(size_t(outFrames) * 2);
     for (int64_t i = 0; i < outFrames; ++i) {
-        const int64_t pos = i * pcm.rate;  // source position scaled by MIXER_RATE
+        const int64_t pos = i * pcm.rate;   // source position scaled by MIXER_RATE
         const int f0 = int(pos / MIXER_RATE);
         const int f1 = std::min(f0 + 1, frames - 1);
         const int64_t frac = pos % MIXER_RATE;
@@ -38,9 +39,10 @@ std::vector<int16_t> ToMixerFormat(const KitPcm &pcm) {
     return out;
 }
 
-}  // namespace
+}   // namespace
 
-int MixerAddSound(const KitPcm &pcm, int voiceCount) {
+int MixerAddSound(const KitPcm &pcm, int voiceCount)
+{
     MixerSound sound;
     sound.stereo = ToMixerFormat(pcm);
     sound.voicePos.assign(size_t(std::max(voiceCount, 1)), -1);
@@ -49,7 +51,8 @@ int MixerAddSound(const KitPcm &pcm, int voiceCount) {
     return int(sounds.size()) - 1;
 }
 
-bool MixerPlay(int handle) {
+bool MixerPlay(int handle)
+{
     std::lock_guard<std::mutex> lock(mixerMutex);
     if (handle < 0 || handle >= int(sounds.size())) return false;
     std::vector<int> &voices = sounds[size_t(handle)].voicePos;
@@ -60,7 +63,8 @@ bool MixerPlay(int handle) {
     return true;
 }
 
-void MixerMix(int16_t *out, int frames) {
+void MixerMix(int16_t *out, int frames)
+{
     std::vector<int32_t> sum(size_t(frames) * 2, 0);
     {
         std::lock_guard<std::mutex> lock(mixerMutex);
@@ -78,12 +82,14 @@ void MixerMix(int16_t *out, int frames) {
     for (size_t i = 0; i < sum.size(); ++i) out[i] = int16_t(std::clamp(sum[i], -32768, 32767));
 }
 
-void MixerStopAll() {
+void MixerStopAll()
+{
     std::lock_guard<std::mutex> lock(mixerMutex);
     for (MixerSound &sound : sounds) std::fill(sound.voicePos.begin(), sound.voicePos.end(), -1);
 }
 
-void MixerReset() {
+void MixerReset()
+{
     std::lock_guard<std::mutex> lock(mixerMutex);
     sounds.clear();
 }

@@ -8,8 +8,8 @@
 
 constexpr int MIXER_RATE = 44100;
 
-int MixerAddSound(const KitPcm &pcm, int voiceCount);  // a handle >= 0
-bool MixerPlay(int handle);        // from the start; all voices busy: the oldest restarts
-void MixerMix(int16_t *out, int frames);               // interleaved stereo: the sum of the playing voices
+int MixerAddSound(const KitPcm &pcm, int voiceCount);   // a handle >= 0
+bool MixerPlay(int handle);                             // from the start; all voices busy: the oldest restarts
+void MixerMix(int16_t *out, int frames);                // interleaved stereo: the sum of the playing voices
 void MixerStopAll();
-void MixerReset();                 // forgets every sound
+void MixerReset();   // forgets every sound

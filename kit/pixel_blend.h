@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // Puts colour rgb (0xRRGGBB) over dst with coverage alpha (0..255).
-inline void BlendPixel(uint32_t &dst, uint32_t rgb, int alpha) {
+inline void BlendPixel(uint32_t &dst, uint32_t rgb, int alpha)
+{
     if (alpha <= 0) return;
     if (alpha >= 255) {
         dst = 0xFF000000u | (rgb & 0xFFFFFFu);
@@ -21,8 +22,8 @@ inline void BlendPixel(uint32_t &dst, uint32_t rgb, int alpha) {
         return;
     }
     // Translucent target (tool images): full Porter-Duff over.
-    const uint32_t keep = dstA * (255 - a);            // scaled by 255
-    const uint32_t outA255 = a * 255 + keep;           // out alpha scaled by 255
+    const uint32_t keep = dstA * (255 - a);    // scaled by 255
+    const uint32_t outA255 = a * 255 + keep;   // out alpha scaled by 255
     uint32_t out = ((outA255 + 127) / 255) << 24;
     for (int shift = 0; shift <= 16; shift += 8) {
         const uint32_t s = (rgb >> shift) & 0xFF, d = (dst >> shift) & 0xFF;

@@ -20,7 +20,7 @@ constexpr uint32_t DEFAULT_SEED = 12345;
 constexpr int IDLE_CLOSE_MS = 600000;
 
 int clockMs = 0;
-std::vector<ScriptEvent> events;  // in time order
+std::vector<ScriptEvent> events;   // in time order
 size_t nextEvent = 0;
 std::vector<RecordEntry> record;
 uint32_t seed = DEFAULT_SEED;
@@ -32,13 +32,18 @@ struct EventName {
     int argumentCount;
 };
 const EventName EVENT_NAMES[] = {
-    {ScriptEventType::KeyDown, "key_down", 1},    {ScriptEventType::KeyUp, "key_up", 1},
-    {ScriptEventType::UnmappedKeyDown, "unmapped_key_down", 1},
-    {ScriptEventType::UnmappedKeyUp, "unmapped_key_up", 1},
-    {ScriptEventType::MouseMove, "mouse_move", 2}, {ScriptEventType::MouseDown, "mouse_down", 1},
-    {ScriptEventType::MouseUp, "mouse_up", 1},    {ScriptEventType::PadDown, "pad_down", 1},
-    {ScriptEventType::PadUp, "pad_up", 1},        {ScriptEventType::Inactive, "inactive", 0},
-    {ScriptEventType::Active, "active", 0},       {ScriptEventType::Close, "close", 0},
+    { ScriptEventType::KeyDown, "key_down", 1 },
+    { ScriptEventType::KeyUp, "key_up", 1 },
+    { ScriptEventType::UnmappedKeyDown, "unmapped_key_down", 1 },
+    { ScriptEventType::UnmappedKeyUp, "unmapped_key_up", 1 },
+    { ScriptEventType::MouseMove, "mouse_move", 2 },
+    { ScriptEventType::MouseDown, "mouse_down", 1 },
+    { ScriptEventType::MouseUp, "mouse_up", 1 },
+    { ScriptEventType::PadDown, "pad_down", 1 },
+    { ScriptEventType::PadUp, "pad_up", 1 },
+    { ScriptEventType::Inactive, "inactive", 0 },
+    { ScriptEventType::Active, "active", 0 },
+    { ScriptEventType::Close, "close", 0 },
 };
 
 // The record's kinds with the numbers each one carries before its text.
@@ -48,37 +53,46 @@ struct KindName {
     bool hasText;
 };
 const KindName KIND_NAMES[] = {
-    {RecordKind::Settings, "settings", true},   {RecordKind::RunWhileInactive, "run_while_inactive", false},
-    {RecordKind::ColourKey, "colour_key", false}, {RecordKind::Blend, "blend", false},
-    {RecordKind::Clear, "clear", false},         {RecordKind::LoadImage, "load_image", true},
-    {RecordKind::LoadSound, "load_sound", true}, {RecordKind::Image, "image", false},
-    {RecordKind::Text, "text", true},            {RecordKind::Sound, "sound", false},
-    {RecordKind::Wait, "wait", false},           {RecordKind::WaitForKey, "wait_for_key", false},
-    {RecordKind::Messages, "messages", false},   {RecordKind::End, "end", false},
+    { RecordKind::Settings, "settings", true },
+    { RecordKind::RunWhileInactive, "run_while_inactive", false },
+    { RecordKind::ColourKey, "colour_key", false },
+    { RecordKind::Blend, "blend", false },
+    { RecordKind::Clear, "clear", false },
+    { RecordKind::LoadImage, "load_image", true },
+    { RecordKind::LoadSound, "load_sound", true },
+    { RecordKind::Image, "image", false },
+    { RecordKind::Text, "text", true },
+    { RecordKind::Sound, "sound", false },
+    { RecordKind::Wait, "wait", false },
+    { RecordKind::WaitForKey, "wait_for_key", false },
+    { RecordKind::Messages, "messages", false },
+    { RecordKind::End, "end", false },
 };
 
 // The integer fields of an entry, in their order on the line.
-std::vector<int *> Fields(RecordEntry &e) {
+std::vector<int *> Fields(RecordEntry &e)
+{
     switch (e.kind) {
-    case RecordKind::Settings: return {&e.x, &e.y, &e.useKey};
-    case RecordKind::RunWhileInactive: return {&e.value};
-    case RecordKind::ColourKey: return {&e.r, &e.g, &e.b};
-    case RecordKind::Blend: return {&e.value, &e.param};
+    case RecordKind::Settings: return { &e.x, &e.y, &e.useKey };
+    case RecordKind::RunWhileInactive: return { &e.value };
+    case RecordKind::ColourKey: return { &e.r, &e.g, &e.b };
+    case RecordKind::Blend: return { &e.value, &e.param };
     case RecordKind::LoadImage:
     case RecordKind::LoadSound:
-    case RecordKind::Sound: return {&e.handle};
-    case RecordKind::Image: return {&e.x, &e.y, &e.handle, &e.useKey, &e.opacity};
-    case RecordKind::Text: return {&e.x, &e.y};  // the colour follows, unsigned
+    case RecordKind::Sound: return { &e.handle };
+    case RecordKind::Image: return { &e.x, &e.y, &e.handle, &e.useKey, &e.opacity };
+    case RecordKind::Text: return { &e.x, &e.y };   // the colour follows, unsigned
     case RecordKind::Wait:
     case RecordKind::WaitForKey:
-    case RecordKind::Messages: return {&e.value};
+    case RecordKind::Messages: return { &e.value };
     case RecordKind::Clear:
     case RecordKind::End: return {};
     }
     return {};
 }
 
-std::string Quote(const std::string &text) {
+std::string Quote(const std::string &text)
+{
     std::string out = "\"";
     for (char c : text) {
         if (c == '\n') out += "\\n";
@@ -90,7 +104,8 @@ std::string Quote(const std::string &text) {
     return out + "\"";
 }
 
-bool Unquote(const std::string &quoted, std::string &out) {
+bool Unquote(const std::string &quoted, std::string &out)
+{
     if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return false;
     out.clear();
     for (size_t i = 1; i + 1 < quoted.size(); ++i) {
@@ -107,7 +122,8 @@ bool Unquote(const std::string &quoted, std::string &out) {
     return true;
 }
 
-void Apply(const ScriptEvent &ev) {
+void Apply(const ScriptEvent &ev)
+{
     KitInput &in = kitInput;
     switch (ev.type) {
     case ScriptEventType::KeyDown:
@@ -160,7 +176,8 @@ void Apply(const ScriptEvent &ev) {
     }
 }
 
-void ApplyDueEvents() {
+void ApplyDueEvents()
+{
     while (nextEvent < events.size() && events[nextEvent].timeMs <= clockMs) Apply(events[nextEvent++]);
     const int lastEvent = events.empty() ? 0 : events.back().timeMs;
     if (!kitInput.closed && clockMs - lastEvent >= IDLE_CLOSE_MS) {
@@ -169,7 +186,8 @@ void ApplyDueEvents() {
     }
 }
 
-void WriteAtExit() {
+void WriteAtExit()
+{
     if (const char *path = std::getenv("KIT_RECORD")) {
         std::ofstream out(path, std::ios::binary);
         out << KitScriptFormatRecord();
@@ -181,7 +199,8 @@ void WriteAtExit() {
 }
 
 // A whole program run takes its settings from the environment at the kit's first use.
-void ReadEnvironment() {
+void ReadEnvironment()
+{
     if (environmentRead) return;
     environmentRead = true;
     if (const char *text = std::getenv("KIT_SEED")) KitScriptSetSeed(uint32_t(std::strtoul(text, nullptr, 10)));
@@ -195,11 +214,12 @@ void ReadEnvironment() {
     if (std::getenv("KIT_RECORD") || std::getenv("KIT_SCREENSHOT")) std::atexit(WriteAtExit);
 }
 
-}  // namespace
+}   // namespace
 
 // ---- The back end ---------------------------------------------------------
 
-bool BackendOpen(const KitSettings &) {
+bool BackendOpen(const KitSettings &)
+{
     ReadEnvironment();
     return true;
 }
@@ -208,29 +228,34 @@ void BackendClose() {}
 
 void BackendOpenSound() {}
 
-void BackendPoll(bool) {
+void BackendPoll(bool)
+{
     ReadEnvironment();
     clockMs += 1;
     ApplyDueEvents();
 }
 
-void BackendPause(int ms) {
+void BackendPause(int ms)
+{
     ReadEnvironment();
     clockMs += ms;
     ApplyDueEvents();
 }
 
-int BackendClock() {
+int BackendClock()
+{
     ReadEnvironment();
     return clockMs;
 }
 
-uint32_t BackendSeed() {
+uint32_t BackendSeed()
+{
     ReadEnvironment();
     return seed;
 }
 
-void BackendNote(const RecordEntry &entry) {
+void BackendNote(const RecordEntry &entry)
+{
     ReadEnvironment();
     record.push_back(entry);
     record.back().timeMs = clockMs;
@@ -238,8 +263,9 @@ void BackendNote(const RecordEntry &entry) {
 
 // ---- Control, for tests ---------------------------------------------------
 
-void KitScriptReset() {
-    environmentRead = true;  // a test in control: the environment does not apply
+void KitScriptReset()
+{
+    environmentRead = true;   // a test in control: the environment does not apply
     KitResetCommon();
     clockMs = 0;
     events.clear();
@@ -248,14 +274,16 @@ void KitScriptReset() {
     KitScriptSetSeed(DEFAULT_SEED);
 }
 
-void KitScriptAddEvent(const ScriptEvent &event) {
+void KitScriptAddEvent(const ScriptEvent &event)
+{
     // After the last event of the same time, and never before an event already taken in.
     auto at = std::upper_bound(events.begin() + std::ptrdiff_t(nextEvent), events.end(), event,
                                [](const ScriptEvent &a, const ScriptEvent &b) { return a.timeMs < b.timeMs; });
     events.insert(at, event);
 }
 
-void KitScriptAddEvent(int timeMs, ScriptEventType type, int a, int b) {
+void KitScriptAddEvent(int timeMs, ScriptEventType type, int a, int b)
+{
     ScriptEvent event;
     event.timeMs = timeMs;
     event.type = type;
@@ -264,7 +292,8 @@ void KitScriptAddEvent(int timeMs, ScriptEventType type, int a, int b) {
     KitScriptAddEvent(event);
 }
 
-bool KitScriptLoad(const std::string &scriptText) {
+bool KitScriptLoad(const std::string &scriptText)
+{
     std::vector<ScriptEvent> parsed;
     std::istringstream lines(scriptText);
     std::string line;
@@ -276,7 +305,7 @@ bool KitScriptLoad(const std::string &scriptText) {
         std::string name;
         ScriptEvent ev;
         std::string first;
-        if (!(std::istringstream(line) >> first)) continue;  // blank or comment
+        if (!(std::istringstream(line) >> first)) continue;   // blank or comment
         if (!(words >> ev.timeMs)) {
             std::fprintf(stderr, "kit: script line %d has no time: %s\n", lineNumber, line.c_str());
             return false;
@@ -307,7 +336,8 @@ const std::vector<RecordEntry> &KitScriptRecord() { return record; }
 
 void KitScriptClearRecord() { record.clear(); }
 
-std::string KitScriptFormatRecord() {
+std::string KitScriptFormatRecord()
+{
     std::string out;
     for (const RecordEntry &constEntry : record) {
         RecordEntry e = constEntry;
@@ -324,7 +354,8 @@ std::string KitScriptFormatRecord() {
     return out;
 }
 
-bool KitScriptParseRecord(const std::string &text, std::vector<RecordEntry> &out) {
+bool KitScriptParseRecord(const std::string &text, std::vector<RecordEntry> &out)
+{
     std::vector<RecordEntry> parsed;
     std::istringstream lines(text);
     std::string line;
@@ -355,12 +386,14 @@ bool KitScriptParseRecord(const std::string &text, std::vector<RecordEntry> &out
 
 int KitScriptClock() { return clockMs; }
 
-void KitScriptSetSeed(uint32_t newSeed) {
+void KitScriptSetSeed(uint32_t newSeed)
+{
     seed = newSeed;
     KitSeedRandom(seed);
 }
 
-uint32_t KitScriptPixel(int x, int y) {
+uint32_t KitScriptPixel(int x, int y)
+{
     if (x < 0 || y < 0 || x >= kitFrame.width || y >= kitFrame.height) return 0;
     return kitFrame.pixels[size_t(y) * size_t(kitFrame.width) + size_t(x)] & 0xFFFFFFu;
 }
@@ -371,7 +404,8 @@ int KitScriptFrameHeight() { return kitFrame.height; }
 
 bool KitScriptSaveFrame(const std::string &pngPath) { return KitWritePng(pngPath, kitFrame); }
 
-int KitScriptMixSamples(int16_t *out, int frames) {
+int KitScriptMixSamples(int16_t *out, int frames)
+{
     if (frames <= 0) return 0;
     MixerMix(out, frames);
     return frames;

@@ -3,7 +3,8 @@
 
 #include <vorbis/vorbisfile.h>
 
-bool KitDecodeOgg(const std::string &path, KitPcm &out) {
+bool KitDecodeOgg(const std::string &path, KitPcm &out)
+{
     OggVorbis_File file;
     if (ov_fopen(path.c_str(), &file) != 0) return false;
     const vorbis_info *info = ov_info(&file, -1);
@@ -20,7 +21,7 @@ bool KitDecodeOgg(const std::string &path, KitPcm &out) {
         const long got = ov_read(&file, buffer, sizeof buffer, 0 /* little endian */, 2, 1, &section);
         if (got == 0) break;
         if (got < 0) {
-            if (got == OV_HOLE) continue;  // a gap in the stream; go on after it
+            if (got == OV_HOLE) continue;   // a gap in the stream; go on after it
             ov_clear(&file);
             return false;
         }

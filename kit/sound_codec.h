@@ -7,8 +7,8 @@
 struct KitPcm {
     int rate = 0;
     int channels = 0;
-    std::vector<int16_t> samples;  // interleaved
+    std::vector<int16_t> samples;   // interleaved
     int Frames() const { return channels ? int(samples.size()) / channels : 0; }
 };
 
-bool KitDecodeOgg(const std::string &path, KitPcm &out);  // false if unreadable
+bool KitDecodeOgg(const std::string &path, KitPcm &out);   // false if unreadable

@@ -14,7 +14,8 @@
 // Under LeakSanitizer: what fontconfig and the window system behind the kit
 // keep for the life of the process is not a leak of ours. It sits here
 // because every program of the kit links this file. Unused in other builds.
-extern "C" const char *__lsan_default_suppressions() {
+extern "C" const char *__lsan_default_suppressions()
+{
     return "leak:libfontconfig\nleak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libdbus\n"
            "leak:libasound\nleak:libGLX\nleak:libEGL\nleak:_dri.so\nleak:libLLVM\n";
 }
@@ -26,13 +27,15 @@ bool fontSearched = false;
 FT_Library library = nullptr;
 FT_Face face = nullptr;
 
-bool CoversJapanese(FcPattern *font) {
+bool CoversJapanese(FcPattern *font)
+{
     FcCharSet *chars = nullptr;
     if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
-    return FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x601D);  // あ 思
+    return FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x601D);   // あ 思
 }
 
-std::string FindJapaneseFontFile() {
+std::string FindJapaneseFontFile()
+{
     std::string file;
     if (!FcInit()) return file;
     FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("IPAGothic:lang=ja"));
@@ -42,8 +45,7 @@ std::string FindJapaneseFontFile() {
     FcFontSet *fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     for (int i = 0; fonts && i < fonts->nfont && file.empty(); ++i) {
         FcChar8 *path = nullptr;
-        if (CoversJapanese(fonts->fonts[i]) &&
-            FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch)
+        if (CoversJapanese(fonts->fonts[i]) && FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch)
             file = reinterpret_cast<const char *>(path);
     }
     if (fonts) FcFontSetDestroy(fonts);
@@ -52,7 +54,8 @@ std::string FindJapaneseFontFile() {
 }
 
 // Called with fontMutex held.
-FT_Face Face(int pixelSize) {
+FT_Face Face(int pixelSize)
+{
     if (!fontSearched) {
         fontSearched = true;
         const std::string file = FindJapaneseFontFile();
@@ -68,7 +71,8 @@ FT_Face Face(int pixelSize) {
 }
 
 // UTF-8 to code points; a malformed byte gives U+FFFD and the decoder moves on by one.
-uint32_t NextCodePoint(const std::string &s, size_t &i) {
+uint32_t NextCodePoint(const std::string &s, size_t &i)
+{
     const uint8_t c = uint8_t(s[i]);
     if (c < 0x80) {
         ++i;
@@ -92,15 +96,16 @@ uint32_t NextCodePoint(const std::string &s, size_t &i) {
     return cp;
 }
 
-int LineHeightOf(FT_Face f, int pixelSize) {
+int LineHeightOf(FT_Face f, int pixelSize)
+{
     const int metric = int((f->size->metrics.height + 63) >> 6);
     return metric > pixelSize + 2 ? metric : pixelSize + 2;
 }
 
-}  // namespace
+}   // namespace
 
-void KitDrawText(KitImage &target, int x, int y, uint32_t rgb, const std::string &utf8, int pixelSize,
-                 int opacity) {
+void KitDrawText(KitImage &target, int x, int y, uint32_t rgb, const std::string &utf8, int pixelSize, int opacity)
+{
     std::lock_guard<std::mutex> lock(fontMutex);
     FT_Face f = Face(pixelSize);
     if (!f) return;
@@ -129,8 +134,7 @@ void KitDrawText(KitImage &target, int x, int y, uint32_t rgb, const std::string
                 int coverage;
                 if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
                     coverage = (bm.buffer[row * bm.pitch + col / 8] >> (7 - col % 8)) & 1 ? 255 : 0;
-                else
-                    coverage = bm.buffer[row * bm.pitch + col];
+                else coverage = bm.buffer[row * bm.pitch + col];
                 BlendPixel(target.pixels[size_t(ty) * size_t(target.width) + size_t(tx)], rgb,
                            (coverage * opacity + 127) / 255);
             }
@@ -139,7 +143,8 @@ void KitDrawText(KitImage &target, int x, int y, uint32_t rgb, const std::string
     }
 }
 
-int KitTextWidth(const std::string &utf8, int pixelSize) {
+int KitTextWidth(const std::string &utf8, int pixelSize)
+{
     std::lock_guard<std::mutex> lock(fontMutex);
     FT_Face f = Face(pixelSize);
     if (!f) return 0;
@@ -156,13 +161,15 @@ int KitTextWidth(const std::string &utf8, int pixelSize) {
     return int((widest + 63) >> 6);
 }
 
-int KitLineHeight(int pixelSize) {
+int KitLineHeight(int pixelSize)
+{
     std::lock_guard<std::mutex> lock(fontMutex);
     FT_Face f = Face(pixelSize);
     return f ? LineHeightOf(f, pixelSize) : pixelSize + 2;
 }
 
-bool KitFontAvailable() {
+bool KitFontAvailable()
+{
     std::lock_guard<std::mutex> lock(fontMutex);
     return Face(16) != nullptr;
 }

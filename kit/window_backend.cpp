@@ -37,52 +37,121 @@ struct KeyMapping {
     int code;
 };
 const KeyMapping KEY_MAP[] = {
-    {SDL_SCANCODE_ESCAPE, 1},      {SDL_SCANCODE_1, 2},           {SDL_SCANCODE_2, 3},
-    {SDL_SCANCODE_3, 4},           {SDL_SCANCODE_4, 5},           {SDL_SCANCODE_5, 6},
-    {SDL_SCANCODE_6, 7},           {SDL_SCANCODE_7, 8},           {SDL_SCANCODE_8, 9},
-    {SDL_SCANCODE_9, 10},          {SDL_SCANCODE_0, 11},          {SDL_SCANCODE_MINUS, 12},
-    {SDL_SCANCODE_EQUALS, 13},     {SDL_SCANCODE_BACKSPACE, 14},  {SDL_SCANCODE_TAB, 15},
-    {SDL_SCANCODE_Q, 16},          {SDL_SCANCODE_W, 17},          {SDL_SCANCODE_E, 18},
-    {SDL_SCANCODE_R, 19},          {SDL_SCANCODE_T, 20},          {SDL_SCANCODE_Y, 21},
-    {SDL_SCANCODE_U, 22},          {SDL_SCANCODE_I, 23},          {SDL_SCANCODE_O, 24},
-    {SDL_SCANCODE_P, 25},          {SDL_SCANCODE_LEFTBRACKET, 26}, {SDL_SCANCODE_RIGHTBRACKET, 27},
-    {SDL_SCANCODE_RETURN, 28},     {SDL_SCANCODE_LCTRL, 29},      {SDL_SCANCODE_A, 30},
-    {SDL_SCANCODE_S, 31},          {SDL_SCANCODE_D, 32},          {SDL_SCANCODE_F, 33},
-    {SDL_SCANCODE_G, 34},          {SDL_SCANCODE_H, 35},          {SDL_SCANCODE_J, 36},
-    {SDL_SCANCODE_K, 37},          {SDL_SCANCODE_L, 38},          {SDL_SCANCODE_SEMICOLON, 39},
-    {SDL_SCANCODE_APOSTROPHE, 40}, {SDL_SCANCODE_GRAVE, 41},      {SDL_SCANCODE_LSHIFT, 42},
-    {SDL_SCANCODE_BACKSLASH, 43},  {SDL_SCANCODE_Z, 44},          {SDL_SCANCODE_X, 45},
-    {SDL_SCANCODE_C, 46},          {SDL_SCANCODE_V, 47},          {SDL_SCANCODE_B, 48},
-    {SDL_SCANCODE_N, 49},          {SDL_SCANCODE_M, 50},          {SDL_SCANCODE_COMMA, 51},
-    {SDL_SCANCODE_PERIOD, 52},     {SDL_SCANCODE_SLASH, 53},      {SDL_SCANCODE_RSHIFT, 54},
-    {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_LALT, 56},      {SDL_SCANCODE_SPACE, 57},
-    {SDL_SCANCODE_CAPSLOCK, 58},   {SDL_SCANCODE_F1, 59},         {SDL_SCANCODE_F2, 60},
-    {SDL_SCANCODE_F3, 61},         {SDL_SCANCODE_F4, 62},         {SDL_SCANCODE_F5, 63},
-    {SDL_SCANCODE_F6, 64},         {SDL_SCANCODE_F7, 65},         {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67},         {SDL_SCANCODE_F10, 68},        {SDL_SCANCODE_NUMLOCKCLEAR, 69},
-    {SDL_SCANCODE_SCROLLLOCK, 70}, {SDL_SCANCODE_KP_7, 71},       {SDL_SCANCODE_KP_8, 72},
-    {SDL_SCANCODE_KP_9, 73},       {SDL_SCANCODE_KP_MINUS, 74},   {SDL_SCANCODE_KP_4, 75},
-    {SDL_SCANCODE_KP_5, 76},       {SDL_SCANCODE_KP_6, 77},       {SDL_SCANCODE_KP_PLUS, 78},
-    {SDL_SCANCODE_KP_1, 79},       {SDL_SCANCODE_KP_2, 80},       {SDL_SCANCODE_KP_3, 81},
-    {SDL_SCANCODE_KP_0, 82},       {SDL_SCANCODE_KP_PERIOD, 83},  {SDL_SCANCODE_F11, 87},
-    {SDL_SCANCODE_F12, 88},
-    {SDL_SCANCODE_KP_ENTER, 156},  {SDL_SCANCODE_RCTRL, 157},     {SDL_SCANCODE_KP_DIVIDE, 181},
-    {SDL_SCANCODE_RALT, 184},      {SDL_SCANCODE_HOME, 199},      {SDL_SCANCODE_UP, 200},
-    {SDL_SCANCODE_PAGEUP, 201},    {SDL_SCANCODE_LEFT, 203},      {SDL_SCANCODE_RIGHT, 205},
-    {SDL_SCANCODE_END, 207},       {SDL_SCANCODE_DOWN, 208},      {SDL_SCANCODE_PAGEDOWN, 209},
-    {SDL_SCANCODE_INSERT, 210},    {SDL_SCANCODE_DELETE, 211},    {SDL_SCANCODE_LGUI, 219},
-    {SDL_SCANCODE_RGUI, 220},      {SDL_SCANCODE_APPLICATION, 221},
+    { SDL_SCANCODE_ESCAPE, 1 },
+    { SDL_SCANCODE_1, 2 },
+    { SDL_SCANCODE_2, 3 },
+    { SDL_SCANCODE_3, 4 },
+    { SDL_SCANCODE_4, 5 },
+    { SDL_SCANCODE_5, 6 },
+    { SDL_SCANCODE_6, 7 },
+    { SDL_SCANCODE_7, 8 },
+    { SDL_SCANCODE_8, 9 },
+    { SDL_SCANCODE_9, 10 },
+    { SDL_SCANCODE_0, 11 },
+    { SDL_SCANCODE_MINUS, 12 },
+    { SDL_SCANCODE_EQUALS, 13 },
+    { SDL_SCANCODE_BACKSPACE, 14 },
+    { SDL_SCANCODE_TAB, 15 },
+    { SDL_SCANCODE_Q, 16 },
+    { SDL_SCANCODE_W, 17 },
+    { SDL_SCANCODE_E, 18 },
+    { SDL_SCANCODE_R, 19 },
+    { SDL_SCANCODE_T, 20 },
+    { SDL_SCANCODE_Y, 21 },
+    { SDL_SCANCODE_U, 22 },
+    { SDL_SCANCODE_I, 23 },
+    { SDL_SCANCODE_O, 24 },
+    { SDL_SCANCODE_P, 25 },
+    { SDL_SCANCODE_LEFTBRACKET, 26 },
+    { SDL_SCANCODE_RIGHTBRACKET, 27 },
+    { SDL_SCANCODE_RETURN, 28 },
+    { SDL_SCANCODE_LCTRL, 29 },
+    { SDL_SCANCODE_A, 30 },
+    { SDL_SCANCODE_S, 31 },
+    { SDL_SCANCODE_D, 32 },
+    { SDL_SCANCODE_F, 33 },
+    { SDL_SCANCODE_G, 34 },
+    { SDL_SCANCODE_H, 35 },
+    { SDL_SCANCODE_J, 36 },
+    { SDL_SCANCODE_K, 37 },
+    { SDL_SCANCODE_L, 38 },
+    { SDL_SCANCODE_SEMICOLON, 39 },
+    { SDL_SCANCODE_APOSTROPHE, 40 },
+    { SDL_SCANCODE_GRAVE, 41 },
+    { SDL_SCANCODE_LSHIFT, 42 },
+    { SDL_SCANCODE_BACKSLASH, 43 },
+    { SDL_SCANCODE_Z, 44 },
+    { SDL_SCANCODE_X, 45 },
+    { SDL_SCANCODE_C, 46 },
+    { SDL_SCANCODE_V, 47 },
+    { SDL_SCANCODE_B, 48 },
+    { SDL_SCANCODE_N, 49 },
+    { SDL_SCANCODE_M, 50 },
+    { SDL_SCANCODE_COMMA, 51 },
+    { SDL_SCANCODE_PERIOD, 52 },
+    { SDL_SCANCODE_SLASH, 53 },
+    { SDL_SCANCODE_RSHIFT, 54 },
+    { SDL_SCANCODE_KP_MULTIPLY, 55 },
+    { SDL_SCANCODE_LALT, 56 },
+    { SDL_SCANCODE_SPACE, 57 },
+    { SDL_SCANCODE_CAPSLOCK, 58 },
+    { SDL_SCANCODE_F1, 59 },
+    { SDL_SCANCODE_F2, 60 },
+    { SDL_SCANCODE_F3, 61 },
+    { SDL_SCANCODE_F4, 62 },
+    { SDL_SCANCODE_F5, 63 },
+    { SDL_SCANCODE_F6, 64 },
+    { SDL_SCANCODE_F7, 65 },
+    { SDL_SCANCODE_F8, 66 },
+    { SDL_SCANCODE_F9, 67 },
+    { SDL_SCANCODE_F10, 68 },
+    { SDL_SCANCODE_NUMLOCKCLEAR, 69 },
+    { SDL_SCANCODE_SCROLLLOCK, 70 },
+    { SDL_SCANCODE_KP_7, 71 },
+    { SDL_SCANCODE_KP_8, 72 },
+    { SDL_SCANCODE_KP_9, 73 },
+    { SDL_SCANCODE_KP_MINUS, 74 },
+    { SDL_SCANCODE_KP_4, 75 },
+    { SDL_SCANCODE_KP_5, 76 },
+    { SDL_SCANCODE_KP_6, 77 },
+    { SDL_SCANCODE_KP_PLUS, 78 },
+    { SDL_SCANCODE_KP_1, 79 },
+    { SDL_SCANCODE_KP_2, 80 },
+    { SDL_SCANCODE_KP_3, 81 },
+    { SDL_SCANCODE_KP_0, 82 },
+    { SDL_SCANCODE_KP_PERIOD, 83 },
+    { SDL_SCANCODE_F11, 87 },
+    { SDL_SCANCODE_F12, 88 },
+    { SDL_SCANCODE_KP_ENTER, 156 },
+    { SDL_SCANCODE_RCTRL, 157 },
+    { SDL_SCANCODE_KP_DIVIDE, 181 },
+    { SDL_SCANCODE_RALT, 184 },
+    { SDL_SCANCODE_HOME, 199 },
+    { SDL_SCANCODE_UP, 200 },
+    { SDL_SCANCODE_PAGEUP, 201 },
+    { SDL_SCANCODE_LEFT, 203 },
+    { SDL_SCANCODE_RIGHT, 205 },
+    { SDL_SCANCODE_END, 207 },
+    { SDL_SCANCODE_DOWN, 208 },
+    { SDL_SCANCODE_PAGEDOWN, 209 },
+    { SDL_SCANCODE_INSERT, 210 },
+    { SDL_SCANCODE_DELETE, 211 },
+    { SDL_SCANCODE_LGUI, 219 },
+    { SDL_SCANCODE_RGUI, 220 },
+    { SDL_SCANCODE_APPLICATION, 221 },
 };
 
 static_assert(SDL_NUM_SCANCODES <= UNMAPPED_KEY_COUNT, "every SDL key has its place");
 
-int KeyCodeOf(SDL_Scancode sdl) {
+int KeyCodeOf(SDL_Scancode sdl)
+{
     for (const KeyMapping &m : KEY_MAP)
         if (m.sdl == sdl) return m.code;
     return 0;
 }
 
-int ButtonBit(Uint8 button) {
+int ButtonBit(Uint8 button)
+{
     switch (button) {
     case SDL_BUTTON_LEFT: return MOUSE_BUTTON_LEFT;
     case SDL_BUTTON_RIGHT: return MOUSE_BUTTON_RIGHT;
@@ -93,12 +162,11 @@ int ButtonBit(Uint8 button) {
     }
 }
 
-void AudioCallback(void *, Uint8 *stream, int bytes) {
-    MixerMix(reinterpret_cast<int16_t *>(stream), bytes / 4);
-}
+void AudioCallback(void *, Uint8 *stream, int bytes) { MixerMix(reinterpret_cast<int16_t *>(stream), bytes / 4); }
 
 // A machine without a sound device plays nothing and fails nothing.
-void OpenAudio() {
+void OpenAudio()
+{
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "kit: no audio (%s); sounds stay silent\n", SDL_GetError());
         return;
@@ -117,7 +185,8 @@ void OpenAudio() {
     SDL_PauseAudioDevice(audioDevice, 0);
 }
 
-void Present(bool force) {
+void Present(bool force)
+{
     if (!windowOpen || kitInput.closed) return;
     const int now = BackendClock();
     if (!force && (!kitFrameChanged || now - lastPresentMs < PRESENT_INTERVAL_MS)) return;
@@ -130,24 +199,28 @@ void Present(bool force) {
     SDL_RenderPresent(renderer);
 }
 
-void SetMouse(int x, int y) {
+void SetMouse(int x, int y)
+{
     kitInput.mouseX = x < 0 ? 0 : x >= kitFrame.width ? kitFrame.width - 1 : x;
     kitInput.mouseY = y < 0 ? 0 : y >= kitFrame.height ? kitFrame.height - 1 : y;
 }
 
-void Press(int key) {
+void Press(int key)
+{
     ++kitInput.presses;
     kitInput.lastPressKey = key;
 }
 
-void ReleaseEverything() {
+void ReleaseEverything()
+{
     for (bool &down : kitInput.keyDown) down = false;
     for (bool &down : kitInput.unmappedKeyDown) down = false;
     kitInput.mouseButtons = 0;
     kitInput.padButtons = 0;
 }
 
-void HandleWindowEvent(const SDL_WindowEvent &ev) {
+void HandleWindowEvent(const SDL_WindowEvent &ev)
+{
     switch (ev.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: kitInput.active = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -165,7 +238,8 @@ void HandleWindowEvent(const SDL_WindowEvent &ev) {
     }
 }
 
-void HandleEvent(const SDL_Event &ev) {
+void HandleEvent(const SDL_Event &ev)
+{
     switch (ev.type) {
     case SDL_QUIT:
         kitInput.closed = true;
@@ -179,12 +253,10 @@ void HandleEvent(const SDL_Event &ev) {
         const SDL_Scancode scancode = ev.key.keysym.scancode;
         const int code = KeyCodeOf(scancode);
         const bool down = ev.type == SDL_KEYDOWN;
-        if (code > 0 && code < KEY_CODE_COUNT)
-            kitInput.keyDown[code] = down;
+        if (code > 0 && code < KEY_CODE_COUNT) kitInput.keyDown[code] = down;
         else if (scancode > SDL_SCANCODE_UNKNOWN && scancode < UNMAPPED_KEY_COUNT)
             kitInput.unmappedKeyDown[scancode] = down;
-        else
-            break;
+        else break;
         if (down && !ev.key.repeat) Press(code);
         break;
     }
@@ -210,43 +282,49 @@ void HandleEvent(const SDL_Event &ev) {
     }
 }
 
-void PumpEvents() {
+void PumpEvents()
+{
     if (!windowOpen) return;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) HandleEvent(ev);
 }
 
 // The one line a user reads when the program cannot show itself.
-void SayNoWindow(const std::string &cause) {
+void SayNoWindow(const std::string &cause)
+{
     std::fprintf(stderr, "%s: cannot open a window: %s\n", program_invocation_short_name, cause.c_str());
 }
 
-std::string Environment(const char *name) {
+std::string Environment(const char *name)
+{
     const char *value = std::getenv(name);
     return value ? value : "";
 }
 
 // SDL falls back by itself to drivers that show nothing when it finds no
 // display; asked for through SDL_VIDEODRIVER they are the user's choice.
-bool ShowsNothingUnasked() {
+bool ShowsNothingUnasked()
+{
     const char *driver = SDL_GetCurrentVideoDriver();
     const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!driver || (asked && *asked)) return false;
-    for (const char *blind : {"offscreen", "dummy", "evdev"})
+    for (const char *blind : { "offscreen", "dummy", "evdev" })
         if (std::strcmp(driver, blind) == 0) return true;
     return false;
 }
 
-std::string NoDisplayCause() {
+std::string NoDisplayCause()
+{
     const std::string x = Environment("DISPLAY"), wayland = Environment("WAYLAND_DISPLAY");
     if (x.empty() && wayland.empty()) return "no display (is DISPLAY set?)";
     if (!x.empty()) return "the display " + x + " cannot be reached (is its X server running?)";
     return "the Wayland display " + wayland + " cannot be reached (is its compositor running?)";
 }
 
-}  // namespace
+}   // namespace
 
-bool BackendOpen(const KitSettings &settings) {
+bool BackendOpen(const KitSettings &settings)
+{
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         SayNoWindow(std::string("the video system does not start (") + SDL_GetError() + ")");
@@ -258,15 +336,15 @@ bool BackendOpen(const KitSettings &settings) {
         return false;
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              settings.width, settings.height, flags);
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                              settings.height, flags);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer) {
         // Letterboxed scaling; SDL maps mouse events back to frame pixels.
         SDL_RenderSetLogicalSize(renderer, settings.width, settings.height);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    settings.width, settings.height);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, settings.width,
+                                    settings.height);
     }
     if (!texture) {
         SayNoWindow(SDL_GetError());
@@ -281,13 +359,15 @@ bool BackendOpen(const KitSettings &settings) {
     return true;
 }
 
-void BackendOpenSound() {
+void BackendOpenSound()
+{
     if (!windowOpen || audioTried) return;
     audioTried = true;
     OpenAudio();
 }
 
-void BackendClose() {
+void BackendClose()
+{
     if (audioDevice) SDL_CloseAudioDevice(audioDevice);
     audioDevice = 0;
     audioTried = false;
@@ -303,7 +383,8 @@ void BackendClose() {
     SDL_Quit();
 }
 
-void BackendPoll(bool mayIdle) {
+void BackendPoll(bool mayIdle)
+{
     // A search may check messages many thousand times a second; once a
     // millisecond is enough to see the input and the close.
     static int lastPollMs = -1;
@@ -318,23 +399,27 @@ void BackendPoll(bool mayIdle) {
     Present(false);
 }
 
-void BackendPause(int ms) {
+void BackendPause(int ms)
+{
     const int end = BackendClock() + ms;
     for (;;) {
         PumpEvents();
         Present(false);
         const int left = end - BackendClock();
         if (left <= 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(left < BACKEND_IDLE_STEP_MS ? left : BACKEND_IDLE_STEP_MS));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(left < BACKEND_IDLE_STEP_MS ? left : BACKEND_IDLE_STEP_MS));
     }
 }
 
-int BackendClock() {
+int BackendClock()
+{
     static const auto start = std::chrono::steady_clock::now();
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-uint32_t BackendSeed() {
+uint32_t BackendSeed()
+{
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }

@@ -6,10 +6,10 @@
 enum {
     ILLEGAL_CANDIDATE_SCORE = -1,
     LEGAL_CANDIDATE_SCORE = 3000,
-    BOOK_MAX_DISCS = 28,       // the book is consulted up to this many discs
-    SEARCH_MIN_DISCS = 6,      // after a book miss, search from this many discs
+    BOOK_MAX_DISCS = 28,    // the book is consulted up to this many discs
+    SEARCH_MIN_DISCS = 6,   // after a book miss, search from this many discs
     RANDOM_BONUS_MAX = 12,
-    MOVE_ORDER_LENGTH = 61,    // every square that can be empty, and e5
+    MOVE_ORDER_LENGTH = 61,   // every square that can be empty, and e5
 };
 
 // Entry i names the square (x[i], y[i]).

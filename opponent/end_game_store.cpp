@@ -48,16 +48,12 @@ PackedBoard PackBoard(int ply)
 
 bool SameBoard(const PackedBoard &a, const PackedBoard &b)
 {
-    return a.black[0] == b.black[0] && a.black[1] == b.black[1] &&
-           a.white[0] == b.white[0] && a.white[1] == b.white[1];
+    return a.black[0] == b.black[0] && a.black[1] == b.black[1] && a.white[0] == b.white[0] && a.white[1] == b.white[1];
 }
 
-inline StoredBoard &EntryFor(uint32_t hash)
-{
-    return storedBoards[hash & (STORE_ENTRY_COUNT - 1)];
-}
+inline StoredBoard &EntryFor(uint32_t hash) { return storedBoards[hash & (STORE_ENTRY_COUNT - 1)]; }
 
-}  // namespace
+}   // namespace
 
 void StartEndGameStore()
 {

@@ -7,7 +7,7 @@
 enum {
     STORE_ENTRY_BITS = 18,
     STORE_ENTRY_COUNT = 1 << STORE_ENTRY_BITS,   // 32 bytes each: 8 MB
-    STORE_MIN_EMPTIES = 5,   // boards with fewer empty squares are solved faster than looked up
+    STORE_MIN_EMPTIES = 5,                       // boards with fewer empty squares are solved faster than looked up
 };
 
 // On by default; tests and the benchmark turn it off to compare.

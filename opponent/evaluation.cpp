@@ -37,21 +37,15 @@ static const CornerEdgeLines CORNER_EDGE_LINES[4] = {
       { SQUARE_H7, SQUARE_H6, SQUARE_H5, SQUARE_H4, SQUARE_H3, SQUARE_H2 } },
 };
 
-static inline int32_t &LeafEntry()
-{
-    return searchScores[lastMoveX * 8 + lastMoveY][LEAF_PLY];
-}
+static inline int32_t &LeafEntry() { return searchScores[lastMoveX * 8 + lastMoveY][LEAF_PLY]; }
 
-static inline int32_t &FinalEntry()
-{
-    return searchScores[lastMoveX * 8 + lastMoveY][FINAL_PLY];
-}
+static inline int32_t &FinalEntry() { return searchScores[lastMoveX * 8 + lastMoveY][FINAL_PLY]; }
 
 // +1 for each black corner, -1 for each white one.
 static inline int CornerTerm()
 {
-    return searchBoards[SQUARE_A1][LEAF_PLY] + searchBoards[SQUARE_A8][LEAF_PLY] +
-           searchBoards[SQUARE_H1][LEAF_PLY] + searchBoards[SQUARE_H8][LEAF_PLY];
+    return searchBoards[SQUARE_A1][LEAF_PLY] + searchBoards[SQUARE_A8][LEAF_PLY] + searchBoards[SQUARE_H1][LEAF_PLY] +
+           searchBoards[SQUARE_H8][LEAF_PLY];
 }
 
 // A run of L >= 1 discs of the corner's colour from its start is worth L + 2.
@@ -143,10 +137,7 @@ static inline int FinalDiscDifference()
 
 // A finished line's value from black's disc difference: by the difference
 // itself, or while few discs are on the board by its sign alone.
-static inline int DiscDifferenceValue(int d)
-{
-    return DISC_DIFFERENCE_WEIGHT * d + SCORE_EVEN;
-}
+static inline int DiscDifferenceValue(int d) { return DISC_DIFFERENCE_WEIGHT * d + SCORE_EVEN; }
 
 static inline int WinLossValue(int d)
 {
@@ -155,10 +146,7 @@ static inline int WinLossValue(int d)
     return SCORE_EVEN;
 }
 
-void ScoreDiscDifference()
-{
-    FinalEntry() = DiscDifferenceValue(FinalDiscDifference());
-}
+void ScoreDiscDifference() { FinalEntry() = DiscDifferenceValue(FinalDiscDifference()); }
 
 void ScoreWinLoss()
 {

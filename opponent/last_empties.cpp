@@ -47,8 +47,8 @@ bool BestMove(int colour, int difference, const int *squares, int alpha, int bet
             if (j != i) rest[n++] = squares[j];
         }
         const int floor = best > alpha ? best : alpha;
-        const int value = -SolveEmpties<COUNT - 1>(-colour, -(difference + 2 * flips + 1), rest, -beta, -floor,
-                                                   pliesLeft - 1);
+        const int value =
+            -SolveEmpties<COUNT - 1>(-colour, -(difference + 2 * flips + 1), rest, -beta, -floor, pliesLeft - 1);
         searchBoards[squares[i]][solverPly] = CELL_EMPTY;
         for (int k = 0; k < flips; k++) *turned[k] = -colour;
         if (value > best) {
@@ -100,7 +100,7 @@ int SolveFrom(int count, int colour, int difference, const int *squares, int alp
     return difference;
 }
 
-}  // namespace
+}   // namespace
 
 int SolveLastEmpties(int ply, const int *squares, int count)
 {
@@ -109,7 +109,7 @@ int SolveLastEmpties(int ply, const int *squares, int count)
     int blackLead = 0;
     for (int s = 0; s < 64; s++) blackLead += searchBoards[s][ply];
     const int bound = discCount > WIN_LOSS_MAX_DISCS ? WIDEST_DIFFERENCE : 1;
-    const int difference = SolveFrom<0>(count, colour, colour * blackLead, squares, -bound, bound,
-                                        SEARCH_PLY_COUNT - 1 - ply);
+    const int difference =
+        SolveFrom<0>(count, colour, colour * blackLead, squares, -bound, bound, SEARCH_PLY_COUNT - 1 - ply);
     return FinalValueOfDifference(difference);
 }

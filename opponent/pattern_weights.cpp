@@ -101,10 +101,7 @@ static_assert(LookupsStayInTheirTables(), "a pattern lookup leaves its table");
 // The sums are the search's hottest code, so each lookup is unrolled from
 // PATTERN_LOOKUPS: its cells, their powers of three and its table offset
 // become constants, and a cell is one load from board 8.
-constexpr int PowerOfThree(int n)
-{
-    return n == 0 ? 1 : 3 * PowerOfThree(n - 1);
-}
+constexpr int PowerOfThree(int n) { return n == 0 ? 1 : 3 * PowerOfThree(n - 1); }
 
 template <int L, int I>
 constexpr int LOOKUP_CELL = PATTERN_LOOKUPS[L].cells[I];
@@ -153,25 +150,13 @@ static inline void AddPatternScore()
     searchScores[lastMoveX * 8 + lastMoveY][LEAF_PLY] += (int32_t)s;
 }
 
-void AddPatternScoreOpening()
-{
-    AddPatternScore<OPENING_BLOCK>();
-}
+void AddPatternScoreOpening() { AddPatternScore<OPENING_BLOCK>(); }
 
-void AddPatternScoreMiddle()
-{
-    AddPatternScore<MIDDLE_BLOCK>();
-}
+void AddPatternScoreMiddle() { AddPatternScore<MIDDLE_BLOCK>(); }
 
-void AddPatternScoreLateMiddle()
-{
-    AddPatternScore<LATE_MIDDLE_BLOCK>();
-}
+void AddPatternScoreLateMiddle() { AddPatternScore<LATE_MIDDLE_BLOCK>(); }
 
-void AddPatternScoreEndgame()
-{
-    AddPatternScore<ENDGAME_BLOCK>();
-}
+void AddPatternScoreEndgame() { AddPatternScore<ENDGAME_BLOCK>(); }
 
 // raw sum * 60 / (count + 10), with what lies beyond +-20 halved.
 static int WeightOf(int rawSum, int count)

@@ -33,10 +33,10 @@ extern EvaluationWeights evaluationWeights;
 extern int32_t rawWeightSums[EVALUATION_WEIGHT_COUNT];
 extern const PatternLookup PATTERN_LOOKUPS[PATTERN_LOOKUP_COUNT];
 
-void AddPatternScoreOpening();     // block 0
-void AddPatternScoreMiddle();      // block 3
-void AddPatternScoreLateMiddle();  // block 1
-void AddPatternScoreEndgame();     // block 2
+void AddPatternScoreOpening();      // block 0
+void AddPatternScoreMiddle();       // block 3
+void AddPatternScoreLateMiddle();   // block 1
+void AddPatternScoreEndgame();      // block 2
 void LoadEvaluationWeights();
 
 // The value of lookup 0..41 on board 8.

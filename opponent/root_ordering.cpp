@@ -40,15 +40,9 @@ const int LATE_SQUARE_WEIGHTS[64] =  { 12,  -7,   2,   1,   1,   2,  -7,  12,   
                                        12,  -7,   2,   1,   1,   2,  -7,  12 }; // h
 // clang-format on
 
-static int SideColour(int side)
-{
-    return side == SIDE_BLACK ? CELL_BLACK : CELL_WHITE;
-}
+static int SideColour(int side) { return side == SIDE_BLACK ? CELL_BLACK : CELL_WHITE; }
 
-static bool OnBoard(int x, int y)
-{
-    return x >= 0 && x <= 7 && y >= 0 && y <= 7;
-}
+static bool OnBoard(int x, int y) { return x >= 0 && x <= 7 && y >= 0 && y <= 7; }
 
 void LoadSquareWeights()
 {

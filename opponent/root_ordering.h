@@ -11,7 +11,7 @@ enum {
 };
 
 struct RootCandidate {
-    int move;    // 10*X + Y, counted from 0: not a MoveCode
+    int move;   // 10*X + Y, counted from 0: not a MoveCode
     int score;
 };
 

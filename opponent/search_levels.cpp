@@ -37,14 +37,14 @@ enum Bound {
 };
 
 enum Stop {
-    STOP_WIN_OR_CUT,   // 0 < s < 300, or alphaBounds[ply - 1] >= s
-    STOP_BELOW_BOUND,  // alphaBounds[6] > s, s from the computer's view
-    STOP_NEVER,        // full width
+    STOP_WIN_OR_CUT,    // 0 < s < 300, or alphaBounds[ply - 1] >= s
+    STOP_BELOW_BOUND,   // alphaBounds[6] > s, s from the computer's view
+    STOP_NEVER,         // full width
 };
 
 enum Below {
     CALL_NEXT_LEVEL,
-    CALL_LEAF_OR_END_GAME,  // by discCount against END_GAME_DISC_COUNT
+    CALL_LEAF_OR_END_GAME,   // by discCount against END_GAME_DISC_COUNT
     EVALUATE_LEAF,
     EVALUATE_FINAL,
 };
@@ -80,13 +80,13 @@ constexpr MoveHolder MOVE_20 = { nullptr, &moveX20, &moveY20 };
 constexpr MoveHolder PRIVATE = { nullptr, nullptr, nullptr };
 
 struct LevelRow {
-    int ply;            // the board the level searches
-    Order scan;         // existence scan
-    Order loop;         // move loop
-    Bound bound;        // bound on entry
-    Stop stop;          // when the loop ends after a child
-    int cutBound;       // the alphaBounds entry of the cut-off
-    bool update;        // bound update after a move that did not stop
+    int ply;        // the board the level searches
+    Order scan;     // existence scan
+    Order loop;     // move loop
+    Bound bound;    // bound on entry
+    Stop stop;      // when the loop ends after a child
+    int cutBound;   // the alphaBounds entry of the cut-off
+    bool update;    // bound update after a move that did not stop
     Below below;
     void (*next)();     // CALL_NEXT_LEVEL: the level below
     MoveHolder own;     // this level's current move
@@ -162,10 +162,7 @@ inline void CopyBoardDown(int ply)
     boardHashes[ply + 1] = boardHashes[ply];
 }
 
-inline bool IsLegal(int square, int ply)
-{
-    return IsLegalAtPly(square / 8, square % 8, ply) != 0;
-}
+inline bool IsLegal(int square, int ply) { return IsLegalAtPly(square / 8, square % 8, ply) != 0; }
 
 // The existence scan. Squares outside the turn's empty squares are occupied
 // on every board, so the X-major scan need not look at them.
@@ -451,7 +448,7 @@ void RunLevel(int rootCandidateIndex = 0)
     if (useStore) StoreValue(ply, best);
 }
 
-}  // namespace
+}   // namespace
 
 void PrepareSearchLevels()
 {

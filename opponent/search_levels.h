@@ -4,8 +4,8 @@
 #include <cstdint>
 
 enum {
-    WIN_SCORE_LIMIT = 300,       // a child value 1..299 ends a level's loop
-    END_GAME_DISC_COUNT = 48,    // from here level 6 descends to the end of the game
+    WIN_SCORE_LIMIT = 300,      // a child value 1..299 ends a level's loop
+    END_GAME_DISC_COUNT = 48,   // from here level 6 descends to the end of the game
     ALPHA_BOUND_COUNT = 10,
 };
 

@@ -36,10 +36,7 @@ static constexpr SquareKeys MakeSquareKeys()
 
 static constexpr SquareKeys SQUARE_KEYS = MakeSquareKeys();
 
-static inline int KeyIndexOf(int colour)
-{
-    return colour == CELL_BLACK ? 0 : 1;
-}
+static inline int KeyIndexOf(int colour) { return colour == CELL_BLACK ? 0 : 1; }
 
 void HashBoardAtPly(int ply)
 {
@@ -188,10 +185,7 @@ static inline void PlaceAndFlip(int x, int y, int ply, int colour, int direction
     }
 }
 
-static inline int ColourOfSide(int side)
-{
-    return side == SIDE_BLACK ? CELL_BLACK : CELL_WHITE;
-}
+static inline int ColourOfSide(int side) { return side == SIDE_BLACK ? CELL_BLACK : CELL_WHITE; }
 
 int CountFlipsAtPly(int x, int y, int ply, int side, int direction)
 {

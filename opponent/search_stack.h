@@ -7,7 +7,7 @@ enum {
     SEARCH_PLY_COUNT = 23,   // plies 0..22: eight for the normal search, 22 in the end game
     SCORE_NONE = 0,
     SCORE_EVEN = 2000,
-    SCORE_SPAN = 4000,       // a value s seen from the other side is SCORE_SPAN - s
+    SCORE_SPAN = 4000,   // a value s seen from the other side is SCORE_SPAN - s
 };
 
 // [square][ply]: the plies of one square lie next to each other.

@@ -20,46 +20,49 @@
 namespace {
 
 // Where the game draws each image; width 0 where only the position is fixed.
-struct ImageCase { const char *path; int x, y, width, height; };
-const ImageCase IMAGES[] = {
-    {"画像/オセロ背景.png", 0, 0, 640, 400},
-    {"画像/オセロ黒石.bmp", 57, 51, 40, 40},
-    {"画像/オセロ白石.bmp", 57, 51, 40, 40},
-    {"画像/オセロ黒星.png", 57, 51, 40, 40},
-    {"画像/オセロ白星.png", 57, 51, 40, 40},
-    {"画像/afterpass.png", 406, 245, 0, 0},
-    {"画像/AI思考中.png", 151, 188, 0, 0},
-    {"画像/パス禁止.png", 402, 242, 0, 0},
-    {"画像/カーソル.bmp", 410, 147, 0, 0},
-    {"画像/メッセージOFF.png", 401, 301, 0, 0},
-    {"画像/PASS.png", 167, 176, 0, 0},
+struct ImageCase {
+    const char *path;
+    int x, y, width, height;
 };
-const char *const SOUNDS[] = {"sound/seput.ogg", "sound/modosu.ogg", "sound/yarinaosu.ogg"};
+const ImageCase IMAGES[] = {
+    { "画像/オセロ背景.png", 0, 0, 640, 400 }, { "画像/オセロ黒石.bmp", 57, 51, 40, 40 },
+    { "画像/オセロ白石.bmp", 57, 51, 40, 40 }, { "画像/オセロ黒星.png", 57, 51, 40, 40 },
+    { "画像/オセロ白星.png", 57, 51, 40, 40 }, { "画像/afterpass.png", 406, 245, 0, 0 },
+    { "画像/AI思考中.png", 151, 188, 0, 0 },   { "画像/パス禁止.png", 402, 242, 0, 0 },
+    { "画像/カーソル.bmp", 410, 147, 0, 0 },   { "画像/メッセージOFF.png", 401, 301, 0, 0 },
+    { "画像/PASS.png", 167, 176, 0, 0 },
+};
+const char *const SOUNDS[] = { "sound/seput.ogg", "sound/modosu.ogg", "sound/yarinaosu.ogg" };
 
-std::string MakeTempFolder() {
+std::string MakeTempFolder()
+{
     std::string pattern = ::testing::TempDir() + "torvane_assets_XXXXXX";
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-std::vector<char> ReadBytes(const std::string &path) {
+std::vector<char> ReadBytes(const std::string &path)
+{
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 class AssetGeneration : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         folder = new std::string(MakeTempFolder());
         std::string error;
         generated = !folder->empty() && WriteAllAssets(*folder, error);
         if (!generated) std::fprintf(stderr, "generation failed: %s\n", error.c_str());
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         std::error_code ignored;
         if (!folder->empty()) std::filesystem::remove_all(*folder, ignored);
         delete folder;
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(generated);
         KitScriptReset();
         SetScreenMode(640, 400, 32, 60);
@@ -74,7 +77,8 @@ protected:
 std::string *AssetGeneration::folder = nullptr;
 bool AssetGeneration::generated = false;
 
-TEST_F(AssetGeneration, ImagesLoadThroughTheKitAndFitTheScreen) {
+TEST_F(AssetGeneration, ImagesLoadThroughTheKitAndFitTheScreen)
+{
     for (const ImageCase &c : IMAGES) {
         SCOPED_TRACE(c.path);
         EXPECT_NE(LoadImageFile(Path(c.path).c_str(), 0), -1);
@@ -90,7 +94,8 @@ TEST_F(AssetGeneration, ImagesLoadThroughTheKitAndFitTheScreen) {
     }
 }
 
-TEST_F(AssetGeneration, SoundsLoadThroughTheKitAndAreShortCues) {
+TEST_F(AssetGeneration, SoundsLoadThroughTheKitAndAreShortCues)
+{
     for (const char *path : SOUNDS) {
         SCOPED_TRACE(path);
         EXPECT_NE(LoadSoundFile(Path(path).c_str(), 3, -1), -1);
@@ -107,7 +112,8 @@ TEST_F(AssetGeneration, SoundsLoadThroughTheKitAndAreShortCues) {
     }
 }
 
-TEST_F(AssetGeneration, TakeBackFallsAndRedoRises) {
+TEST_F(AssetGeneration, TakeBackFallsAndRedoRises)
+{
     // The strongest frequency of each half, by counting zero crossings.
     auto crossings = [](const KitPcm &pcm, int from, int to) {
         int count = 0;
@@ -125,18 +131,22 @@ TEST_F(AssetGeneration, TakeBackFallsAndRedoRises) {
     EXPECT_LT(crossings(redo, 0, window) * 5 / 4, crossings(redo, late, late + window));
 }
 
-TEST_F(AssetGeneration, KeyColourOnlyWhereNothingMayBeDrawn) {
+TEST_F(AssetGeneration, KeyColourOnlyWhereNothingMayBeDrawn)
+{
     const uint32_t KEY = 0x646400;
-    auto rgbAt = [](const KitImage &image, int x, int y) { return image.pixels[size_t(y) * image.width + x] & 0xFFFFFF; };
-    for (const char *path : {"画像/オセロ黒石.bmp", "画像/オセロ白石.bmp"}) {
+    auto rgbAt = [](const KitImage &image, int x, int y) {
+        return image.pixels[size_t(y) * image.width + x] & 0xFFFFFF;
+    };
+    for (const char *path : { "画像/オセロ黒石.bmp", "画像/オセロ白石.bmp" }) {
         SCOPED_TRACE(path);
         KitImage stone;
         ASSERT_TRUE(KitDecodeImage(Path(path), stone));
-        for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 39}, {39, 39}, {0, 20}, {20, 0}}) EXPECT_EQ(rgbAt(stone, x, y), KEY);
+        for (auto [x, y] : { std::pair{ 0, 0 }, { 39, 0 }, { 0, 39 }, { 39, 39 }, { 0, 20 }, { 20, 0 } })
+            EXPECT_EQ(rgbAt(stone, x, y), KEY);
         for (int i = 4; i < 36; ++i) EXPECT_NE(rgbAt(stone, i, 20), KEY) << "disc row at " << i;
     }
     // Pictures drawn whole: a key-coloured pixel would leave a hole.
-    for (const char *path : {"画像/オセロ背景.png", "画像/メッセージOFF.png", "画像/PASS.png", "画像/AI思考中.png"}) {
+    for (const char *path : { "画像/オセロ背景.png", "画像/メッセージOFF.png", "画像/PASS.png", "画像/AI思考中.png" }) {
         SCOPED_TRACE(path);
         KitImage image;
         ASSERT_TRUE(KitDecodeImage(Path(path), image));
@@ -152,7 +162,8 @@ TEST_F(AssetGeneration, KeyColourOnlyWhereNothingMayBeDrawn) {
     EXPECT_EQ(clear, 0);
 }
 
-TEST_F(AssetGeneration, ASecondRunWritesTheSameBytes) {
+TEST_F(AssetGeneration, ASecondRunWritesTheSameBytes)
+{
     std::string again = MakeTempFolder();
     ASSERT_FALSE(again.empty());
     std::string error;
@@ -170,10 +181,11 @@ TEST_F(AssetGeneration, ASecondRunWritesTheSameBytes) {
     std::filesystem::remove_all(again, ignored);
 }
 
-TEST(AssetGenerationFailure, AnUnwritableFolderIsReported) {
+TEST(AssetGenerationFailure, AnUnwritableFolderIsReported)
+{
     std::string error;
     EXPECT_FALSE(WriteAllAssets("/proc/torvane_no_such_folder", error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

@@ -18,11 +18,24 @@ namespace {
 
 const uint32_t KEY = 0x646400;
 
-enum Picture { BACKGROUND, BLACK, WHITE, BLACK_STAR, WHITE_STAR, REDO, THINKING, DISABLED, CURSOR, MESSAGE_OFF, PASS, PICTURES };
+enum Picture {
+    BACKGROUND,
+    BLACK,
+    WHITE,
+    BLACK_STAR,
+    WHITE_STAR,
+    REDO,
+    THINKING,
+    DISABLED,
+    CURSOR,
+    MESSAGE_OFF,
+    PASS,
+    PICTURES
+};
 const char *const PATHS[PICTURES] = {
-    "画像/オセロ背景.png", "画像/オセロ黒石.bmp", "画像/オセロ白石.bmp", "画像/オセロ黒星.png",
-    "画像/オセロ白星.png", "画像/afterpass.png", "画像/AI思考中.png", "画像/パス禁止.png",
-    "画像/カーソル.bmp", "画像/メッセージOFF.png", "画像/PASS.png",
+    "画像/オセロ背景.png", "画像/オセロ黒石.bmp",    "画像/オセロ白石.bmp", "画像/オセロ黒星.png",
+    "画像/オセロ白星.png", "画像/afterpass.png",     "画像/AI思考中.png",   "画像/パス禁止.png",
+    "画像/カーソル.bmp",   "画像/メッセージOFF.png", "画像/PASS.png",
 };
 
 int Luma(uint32_t rgb) { return int(((rgb >> 16 & 0xFF) * 299 + (rgb >> 8 & 0xFF) * 587 + (rgb & 0xFF) * 114) / 1000); }
@@ -32,7 +45,8 @@ int SquareY(int y) { return 51 + 40 * y; }
 
 std::string PathOf(Picture picture) { return std::string(TORVANE_RUN_DIR) + "/" + PATHS[picture]; }
 
-std::vector<uint32_t> Frame() {
+std::vector<uint32_t> Frame()
+{
     std::vector<uint32_t> frame;
     for (int y = 0; y < 400; ++y) {
         for (int x = 0; x < 640; ++x) frame.push_back(KitScriptPixel(x, y));
@@ -44,7 +58,8 @@ uint32_t At(const std::vector<uint32_t> &frame, int x, int y) { return frame[siz
 
 class AssetScreen : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         KitScriptReset();
         SetScreenMode(640, 400, 32, 60);
         InitialiseLibrary();
@@ -56,7 +71,8 @@ protected:
     }
     void TearDown() override { EndLibrary(); }
 
-    std::vector<uint32_t> DrawBackground() {
+    std::vector<uint32_t> DrawBackground()
+    {
         ClearScreen();
         DrawImage(0, 0, handles[BACKGROUND], 1);
         return Frame();
@@ -66,14 +82,19 @@ protected:
     int handles[PICTURES] = {};
 };
 
-struct Placement { int x, y; Picture picture; bool dark; };
+struct Placement {
+    int x, y;
+    Picture picture;
+    bool dark;
+};
 const Placement PLACEMENTS[] = {
-    {0, 0, BLACK, true},       {7, 0, WHITE, false},      {0, 7, WHITE_STAR, false}, {7, 7, BLACK_STAR, true},
-    {3, 3, WHITE, false},      {4, 3, BLACK, true},       {3, 4, BLACK, true},       {4, 4, WHITE, false},
-    {2, 5, BLACK_STAR, true},  {5, 2, WHITE_STAR, false},
+    { 0, 0, BLACK, true },      { 7, 0, WHITE, false },      { 0, 7, WHITE_STAR, false }, { 7, 7, BLACK_STAR, true },
+    { 3, 3, WHITE, false },     { 4, 3, BLACK, true },       { 3, 4, BLACK, true },       { 4, 4, WHITE, false },
+    { 2, 5, BLACK_STAR, true }, { 5, 2, WHITE_STAR, false },
 };
 
-TEST_F(AssetScreen, StonesStayInsideTheirSquaresAndShowTheirColour) {
+TEST_F(AssetScreen, StonesStayInsideTheirSquaresAndShowTheirColour)
+{
     std::vector<uint32_t> board = DrawBackground();
     for (const Placement &p : PLACEMENTS) Draw(p.picture, SquareX(p.x), SquareY(p.y));
     std::vector<uint32_t> frame = Frame();
@@ -103,7 +124,8 @@ TEST_F(AssetScreen, StonesStayInsideTheirSquaresAndShowTheirColour) {
         int cx = SquareX(p.x) + 20, cy = SquareY(p.y) + 20;
         EXPECT_GT(changed[i], 800) << "a disc filling the square";
         int body = Luma(At(frame, cx - 13, cy));
-        if (p.dark) EXPECT_LT(body, 90); else EXPECT_GT(body, 170);
+        if (p.dark) EXPECT_LT(body, 90);
+        else EXPECT_GT(body, 170);
         uint32_t centre = At(frame, cx, cy);
         if (p.picture == BLACK_STAR || p.picture == WHITE_STAR) {
             EXPECT_GT(int(centre >> 16 & 0xFF), 200) << "a gold star at the centre";
@@ -112,15 +134,16 @@ TEST_F(AssetScreen, StonesStayInsideTheirSquaresAndShowTheirColour) {
             EXPECT_EQ(Luma(centre) < 128, p.dark);
         }
         // The grid stays visible at the square's corner and along its top and left edges.
-        for (auto [dx, dy] : {std::pair{0, 0}, {20, 0}, {0, 20}}) {
+        for (auto [dx, dy] : { std::pair{ 0, 0 }, { 20, 0 }, { 0, 20 } }) {
             int x = SquareX(p.x) + dx, y = SquareY(p.y) + dy;
             EXPECT_EQ(At(frame, x, y), At(board, x, y)) << "grid at " << x << "," << y;
         }
     }
 }
 
-TEST_F(AssetScreen, StarsPlainlyDifferFromPlainStones) {
-    for (auto [plain, star] : {std::pair{BLACK, BLACK_STAR}, {WHITE, WHITE_STAR}}) {
+TEST_F(AssetScreen, StarsPlainlyDifferFromPlainStones)
+{
+    for (auto [plain, star] : { std::pair{ BLACK, BLACK_STAR }, { WHITE, WHITE_STAR } }) {
         SCOPED_TRACE(PATHS[star]);
         KitImage a, b;
         ASSERT_TRUE(KitDecodeImage(PathOf(plain), a));
@@ -131,7 +154,8 @@ TEST_F(AssetScreen, StarsPlainlyDifferFromPlainStones) {
                 if ((x - 20) * (x - 20) + (y - 20) * (y - 20) > 15 * 15) continue;
                 uint32_t p = a.pixels[size_t(y) * 40 + x], q = b.pixels[size_t(y) * 40 + x];
                 int delta = 0;
-                for (int shift : {0, 8, 16}) delta = std::max(delta, std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)));
+                for (int shift : { 0, 8, 16 })
+                    delta = std::max(delta, std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)));
                 different += delta > 60;
             }
         }
@@ -139,8 +163,9 @@ TEST_F(AssetScreen, StarsPlainlyDifferFromPlainStones) {
     }
 }
 
-TEST_F(AssetScreen, CursorFramesEitherPlateAndLeavesItsInsideAlone) {
-    for (int y : {39, 147}) {
+TEST_F(AssetScreen, CursorFramesEitherPlateAndLeavesItsInsideAlone)
+{
+    for (int y : { 39, 147 }) {
         SCOPED_TRACE(testing::Message() << "cursor at y " << y);
         std::vector<uint32_t> plate = DrawBackground();
         Draw(CURSOR, 410, y);
@@ -156,13 +181,17 @@ TEST_F(AssetScreen, CursorFramesEitherPlateAndLeavesItsInsideAlone) {
         EXPECT_EQ(outside, 0);
         EXPECT_GT(changed, 600) << "a visible frame";
         // The stone and label of the plate show through.
-        for (int px : {458, 520, 560}) EXPECT_EQ(At(frame, px, y + 46), At(plate, px, y + 46)) << "x " << px;
+        for (int px : { 458, 520, 560 }) EXPECT_EQ(At(frame, px, y + 46), At(plate, px, y + 46)) << "x " << px;
     }
 }
 
-TEST_F(AssetScreen, ButtonOverlaysCoverTheWholeButtonFace) {
-    struct Overlay { Picture picture; int x, y; };
-    for (const Overlay &o : {Overlay{REDO, 406, 245}, Overlay{DISABLED, 402, 242}}) {
+TEST_F(AssetScreen, ButtonOverlaysCoverTheWholeButtonFace)
+{
+    struct Overlay {
+        Picture picture;
+        int x, y;
+    };
+    for (const Overlay &o : { Overlay{ REDO, 406, 245 }, Overlay{ DISABLED, 402, 242 } }) {
         SCOPED_TRACE(PATHS[o.picture]);
         KitImage image;
         ASSERT_TRUE(KitDecodeImage(PathOf(o.picture), image));
@@ -182,7 +211,8 @@ TEST_F(AssetScreen, ButtonOverlaysCoverTheWholeButtonFace) {
     }
 }
 
-TEST_F(AssetScreen, MessageOffWipesTextFromAPlainLightWell) {
+TEST_F(AssetScreen, MessageOffWipesTextFromAPlainLightWell)
+{
     std::vector<uint32_t> clean = DrawBackground();
     const std::string longest = " AI思考中　100％　";
     int right = 440 + KitTextWidth(longest, 16), bottom = 320 + KitLineHeight(16);
@@ -197,7 +227,7 @@ TEST_F(AssetScreen, MessageOffWipesTextFromAPlainLightWell) {
     EXPECT_GT(darkest, 150) << "dark teal text needs a light ground";
     EXPECT_LT(lightest - darkest, 40) << "a plain ground";
 
-    for (const char *text : {" AI思考中　100％　", " Black winner!", " Drawn game"}) {
+    for (const char *text : { " AI思考中　100％　", " Black winner!", " Drawn game" }) {
         SCOPED_TRACE(text);
         DrawFormattedText(440, 320, MakeColour(25, 55, 55), "%s", text);
         EXPECT_NE(Frame(), clean) << "the text shows";
@@ -206,9 +236,13 @@ TEST_F(AssetScreen, MessageOffWipesTextFromAPlainLightWell) {
     }
 }
 
-TEST_F(AssetScreen, NoticesStayReadableOverTheBoard) {
-    struct Notice { Picture picture; int x, y, opacity, width, height; };
-    for (const Notice &n : {Notice{THINKING, 151, 188, 148, 132, 46}, Notice{PASS, 167, 176, 255, 100, 70}}) {
+TEST_F(AssetScreen, NoticesStayReadableOverTheBoard)
+{
+    struct Notice {
+        Picture picture;
+        int x, y, opacity, width, height;
+    };
+    for (const Notice &n : { Notice{ THINKING, 151, 188, 148, 132, 46 }, Notice{ PASS, 167, 176, 255, 100, 70 } }) {
         SCOPED_TRACE(PATHS[n.picture]);
         DrawBackground();
         if (n.opacity < 255) SetBlendMode(BLEND_ALPHA, n.opacity);
@@ -229,9 +263,11 @@ TEST_F(AssetScreen, NoticesStayReadableOverTheBoard) {
     }
 }
 
-TEST_F(AssetScreen, AGameScreenLeavesNoKeyColour) {
+TEST_F(AssetScreen, AGameScreenLeavesNoKeyColour)
+{
     DrawBackground();
-    const char *rows[8] = {"........", "........", "..wb....", "...bbw..", "..bbwb..", "....w...", "........", "........"};
+    const char *rows[8] = { "........", "........", "..wb....", "...bbw..",
+                            "..bbwb..", "....w...", "........", "........" };
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             if (rows[y][x] != '.') Draw(rows[y][x] == 'b' ? BLACK : WHITE, SquareX(x), SquareY(y));
@@ -250,4 +286,4 @@ TEST_F(AssetScreen, AGameScreenLeavesNoKeyColour) {
     EXPECT_TRUE(KitScriptSaveFrame(ASSET_SCREENSHOT));
 }
 
-}  // namespace
+}   // namespace

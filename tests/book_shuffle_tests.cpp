@@ -33,7 +33,7 @@ int NextAfterDraws(uint32_t seed, int draws, int n)
 
 TEST(BookShuffle, NoReadOrOneReadDrawsNothing)
 {
-    for (int32_t n : {0, 1}) {
+    for (int32_t n : { 0, 1 }) {
         SCOPED_TRACE(n);
         KitScriptReset();
         FillReads(n);
@@ -81,4 +81,4 @@ TEST(BookShuffle, SwapsEachStepWithAPartnerFromAllReads)
     EXPECT_TRUE(lastReadMoved) << "the last read is drawn as a partner too";
 }
 
-}  // namespace
+}   // namespace

@@ -73,7 +73,7 @@ TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
     const fs::path run = FreshRun("display", TWO_LINES);
     pid_t pid = -1;
     const std::string window = StartBookmill(run, pid);
-    ChildStopper stopper{pid};
+    ChildStopper stopper{ pid };
     ASSERT_FALSE(window.empty()) << "no converter window appeared";
     EXPECT_EQ(CommandOutput("xdotool getwindowname " + window), "Torvane 定石データコンバーター");
     Shell("xdotool windowfocus " + window);
@@ -86,8 +86,9 @@ TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
 
     const std::string book = ReadWholeFile((run / "josekiconvert.dat").string());
     EXPECT_TRUE(HoldsTheTwoLines(book)) << book;
-    EXPECT_EQ(ReadWholeFile((run / "ErrorLog.txt").string()), "\x95\xcf\x8a\xb7\x82\xcd\x88\xd9\x8f\xed\x82\xc8\x82\xad\x8fI\x97\xb9"
-                                              "\x82\xb5\x82\xdc\x82\xb5\x82\xbd \r\n\r\n");
+    EXPECT_EQ(ReadWholeFile((run / "ErrorLog.txt").string()),
+              "\x95\xcf\x8a\xb7\x82\xcd\x88\xd9\x8f\xed\x82\xc8\x82\xad\x8fI\x97\xb9"
+              "\x82\xb5\x82\xdc\x82\xb5\x82\xbd \r\n\r\n");
 
     // The success line in its colour near (40, 30) on black, and nothing below it.
     KitImage screen;
@@ -112,7 +113,7 @@ TEST(BookmillDisplay, AKeyOutsideTheKitsTableEndsTheWait)
     const fs::path run = FreshRun("display_unmapped_key", TWO_LINES);
     pid_t pid = -1;
     const std::string window = StartBookmill(run, pid);
-    ChildStopper stopper{pid};
+    ChildStopper stopper{ pid };
     ASSERT_FALSE(window.empty()) << "no converter window appeared";
     Shell("xdotool windowfocus --sync " + window);
     // The message is drawn just before the wait: a key sent earlier could come before it.
@@ -132,11 +133,13 @@ TEST(BookmillDisplay, WithoutADisplayItSaysSoAndStillConverts)
     const fs::path run = FreshRun("no_display", std::string(TWO_LINES) + "\r\n");
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
-    const int result = std::system(("cd '" + run.string() + "' && " + session.Environment() + "timeout 10 '" +
-                                    BOOKMILL_WINDOWED + "' 2> err.txt").c_str());
+    const int result = std::system(
+        ("cd '" + run.string() + "' && " + session.Environment() + "timeout 10 '" + BOOKMILL_WINDOWED + "' 2> err.txt")
+            .c_str());
     ASSERT_TRUE(WIFEXITED(result)) << result;
     EXPECT_EQ(WEXITSTATUS(result), 0) << "its usual status, not held on a key nobody can press";
-    EXPECT_EQ(ReadWholeFile((run / "err.txt").string()), "Bookmill: cannot open a window: no display (is DISPLAY set?)\n");
+    EXPECT_EQ(ReadWholeFile((run / "err.txt").string()),
+              "Bookmill: cannot open a window: no display (is DISPLAY set?)\n");
     const std::string book = ReadWholeFile((run / "josekiconvert.dat").string());
     EXPECT_TRUE(HoldsTheTwoLines(book)) << book;
     // " 3行目：  1355 " in Shift_JIS, the line's entry in the report.
@@ -155,9 +158,9 @@ TEST(BookmillDisplay, WithoutADisplayEachErrorScreenReachesStandardError)
         const char *file;      // the file the error names
         bool bookWritten;
     } cases[] = {
-        {"no_joseki", false, nullptr, "joseki.txt", false},
-        {"book_blocked", true, "josekiconvert.dat", "josekiconvert.dat", false},
-        {"log_blocked", true, "ErrorLog.txt", "ErrorLog.txt", true},
+        { "no_joseki", false, nullptr, "joseki.txt", false },
+        { "book_blocked", true, "josekiconvert.dat", "josekiconvert.dat", false },
+        { "log_blocked", true, "ErrorLog.txt", "ErrorLog.txt", true },
     };
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
@@ -167,12 +170,14 @@ TEST(BookmillDisplay, WithoutADisplayEachErrorScreenReachesStandardError)
         if (!c.withJoseki) fs::remove(run / "joseki.txt");
         if (c.blocked) fs::create_directory(run / c.blocked);
         const int result = std::system(("cd '" + run.string() + "' && " + session.Environment() + "timeout 10 '" +
-                                        BOOKMILL_WINDOWED + "' 2> ../" + c.name + "_err.txt").c_str());
+                                        BOOKMILL_WINDOWED + "' 2> ../" + c.name + "_err.txt")
+                                           .c_str());
         ASSERT_TRUE(WIFEXITED(result)) << result;
         EXPECT_EQ(WEXITSTATUS(result), 1);
         EXPECT_EQ(ReadWholeFile((run.parent_path() / (std::string(c.name) + "_err.txt")).string()),
                   "Bookmill: cannot open a window: no display (is DISPLAY set?)\n"
-                  "Bookmill: Error 0001 : Can not open '" + std::string(c.file) + "'\n");
+                  "Bookmill: Error 0001 : Can not open '" +
+                      std::string(c.file) + "'\n");
         EXPECT_EQ(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())), c.bookWritten);
         if (!c.blocked || std::string(c.blocked) != "ErrorLog.txt") {
             EXPECT_FALSE(fs::exists(run / "ErrorLog.txt")) << "no report after a failure";
@@ -214,4 +219,4 @@ TEST(BookmillDisplay, WithAWindowButNoSoundDeviceItSaysNothingOfSound)
     EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
 }
 
-}  // namespace
+}   // namespace

@@ -29,26 +29,27 @@ const char *const JOSEKI =
 
 struct FirstMove {
     const char *name;
-    int column, row;              // black's first move
-    int replyColumn, replyRow;    // the book's f4 on the game's board
+    int column, row;             // black's first move
+    int replyColumn, replyRow;   // the book's f4 on the game's board
 };
 
 TEST(BookmillGame, TheGameAnswersFromTheBookThatBookmillWrote)
 {
     const FirstMove cases[] = {
-        {"f5", 5, 4, 5, 3},   // kept: f4
-        {"e6", 4, 5, 3, 5},   // mirrored in a1-h8: d6
-        {"d3", 3, 2, 4, 2},   // mirrored in a8-h1: e3
-        {"c4", 2, 3, 2, 4},   // half turn: c5
+        { "f5", 5, 4, 5, 3 },   // kept: f4
+        { "e6", 4, 5, 3, 5 },   // mirrored in a1-h8: d6
+        { "d3", 3, 2, 4, 2 },   // mirrored in a8-h1: e3
+        { "c4", 2, 3, 2, 4 },   // half turn: c5
     };
     for (const FirstMove &c : cases) {
-        for (const char *seed : {"1", "2"}) {
+        for (const char *seed : { "1", "2" }) {
             SCOPED_TRACE(std::string(c.name) + " seed " + seed);
             // The game's images, sounds and data beside the converted book.
             const std::string dir = std::string(BOOKMILL_RUNS) + "/game_" + c.name + "_" + seed;
             ASSERT_NO_FATAL_FAILURE(MakeGameRunFolder(dir, nullptr, ""));
             std::ofstream(dir + "/joseki.txt", std::ios::binary) << JOSEKI;
-            ASSERT_EQ(RunScripted(BOOKMILL_SCRIPTED, dir, dir, "500 key_down 57\n600 key_up 57\n", seed, 120).status, 0);
+            ASSERT_EQ(RunScripted(BOOKMILL_SCRIPTED, dir, dir, "500 key_down 57\n600 key_up 57\n", seed, 120).status,
+                      0);
             ASSERT_NE(ReadWholeFile(dir + "/josekiconvert.dat").find("64 65 0 0 0 0 0\r\n"), std::string::npos);
 
             std::string script = PERSON_AGAINST_COMPUTER;
@@ -69,4 +70,4 @@ TEST(BookmillGame, TheGameAnswersFromTheBookThatBookmillWrote)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -29,11 +29,11 @@ const char *const READ_LIMIT_TEXT = "99999行より後は変換されていま�
 std::string Fixture(const std::string &name) { return ReadWholeFile((fs::path(BOOKMILL_DATA) / name).string()); }
 
 struct RunSetup {
-    std::optional<std::string> joseki;                            // nullopt: no joseki.txt
+    std::optional<std::string> joseki;   // nullopt: no joseki.txt
     std::string script = PRESS_KEY;
     uint32_t seed = 1;
-    std::vector<std::pair<std::string, std::string>> files = {};  // left from an earlier run
-    std::vector<std::string> folders = {};                        // outputs in the way as folders
+    std::vector<std::pair<std::string, std::string>> files = {};   // left from an earlier run
+    std::vector<std::string> folders = {};                         // outputs in the way as folders
 };
 
 struct BookmillRun {
@@ -106,7 +106,7 @@ void ExpectOpenFailure(const BookmillRun &run, const std::string &file)
 {
     EXPECT_EQ(run.status, 1);
     ExpectShown(run, " Error 0001 : Can not open '" + file + "'", 20, 20, MakeColour(25, 255, 255));
-    EXPECT_EQ(KeyWaits(run), std::vector<int>{KEY_CODE_SPACE});
+    EXPECT_EQ(KeyWaits(run), std::vector<int>{ KEY_CODE_SPACE });
 }
 
 std::vector<std::string> SortedLines(const std::string &text)
@@ -133,8 +133,8 @@ LogParts SplitLog(const std::string &log)
     const size_t header = log.find("\r\n\r\n");
     const size_t legend = header == std::string::npos ? header : log.find("\r\n\r\n", header + 4);
     EXPECT_NE(legend, std::string::npos) << "the error form";
-    if (legend == std::string::npos) return {log, {}};
-    LogParts parts{log.substr(0, legend + 4), SortedLines(log.substr(legend + 4))};
+    if (legend == std::string::npos) return { log, {} };
+    LogParts parts{ log.substr(0, legend + 4), SortedLines(log.substr(legend + 4)) };
     std::stable_sort(parts.lines.begin(), parts.lines.end(), [](const std::string &a, const std::string &b) {
         return std::atoi(a.c_str()) < std::atoi(b.c_str());
     });
@@ -151,7 +151,7 @@ void ExpectLogMatches(const BookmillRun &run, const std::string &fixture)
 
 TEST(BookmillProgram, EmptyBookTextOpensItsWindowAndReportsSuccess)
 {
-    const BookmillRun run = RunBookmill("empty", {std::string()});
+    const BookmillRun run = RunBookmill("empty", { std::string() });
     EXPECT_EQ(run.status, 0);
     ASSERT_GE(run.record.size(), 2u);
     EXPECT_EQ(run.record[0].kind, RecordKind::RunWhileInactive);
@@ -164,13 +164,13 @@ TEST(BookmillProgram, EmptyBookTextOpensItsWindowAndReportsSuccess)
     EXPECT_EQ(run.book, std::string()) << "created empty";
     EXPECT_EQ(run.log, Fixture("success.txt"));
     ExpectReport(run, SUCCESS_TEXT);
-    EXPECT_EQ(KeyWaits(run), std::vector<int>{KEY_CODE_SPACE});
+    EXPECT_EQ(KeyWaits(run), std::vector<int>{ KEY_CODE_SPACE });
     EXPECT_EQ(run.record.back().kind, RecordKind::End);
 }
 
 TEST(BookmillProgram, OneReadIsWrittenAsItsLine)
 {
-    const BookmillRun run = RunBookmill("one_read", {std::string("f4 f5d6c3d3 c4\r\n")});
+    const BookmillRun run = RunBookmill("one_read", { std::string("f4 f5d6c3d3 c4\r\n") });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.book, std::string("64 65463343 34 0 0 0 0\r\n"));
     EXPECT_EQ(run.log, Fixture("success.txt"));
@@ -182,29 +182,29 @@ const std::string FULL_LINE = "f4 f5d6c3d3 c4f4f6f3 e6e7d7c5 b4b5c6b6 a5a4a3a6 e
 TEST(BookmillProgram, NumberedRejectionsAreListedInTheLog)
 {
     const std::string joseki = "\r\nF5 f5\r\nf4f5d6\r\n" + FULL_LINE + " h4\r\n";
-    for (uint32_t seed : {1u, 2u, 3u}) {
+    for (uint32_t seed : { 1u, 2u, 3u }) {
         SCOPED_TRACE(seed);
-        RunSetup setup{joseki};
+        RunSetup setup{ joseki };
         setup.seed = seed;
         const BookmillRun run = RunBookmill("numbered_rejections", setup);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.book, std::string());
         ExpectLogMatches(run, "numbered_rejections.txt");
         ExpectReport(run, ERROR_TEXT);
-        EXPECT_EQ(KeyWaits(run), std::vector<int>{KEY_CODE_SPACE});
+        EXPECT_EQ(KeyWaits(run), std::vector<int>{ KEY_CODE_SPACE });
     }
 }
 
 TEST(BookmillProgram, RejectionsWithoutANumberReportSuccessAfterTwoKeys)
 {
-    RunSetup setup{std::string("d6 f5d6c3d3 c\r\nc3 f5d6\r\ne3 f5d\r\n")};
+    RunSetup setup{ std::string("d6 f5d6c3d3 c\r\nc3 f5d6\r\ne3 f5d\r\n") };
     setup.script = PRESS_TWO_KEYS;
     const BookmillRun run = RunBookmill("unnumbered_rejections", setup);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.book, std::string("33 6546 0 0 0 0 0\r\n"));
     EXPECT_EQ(run.log, Fixture("success.txt")) << "the legend is replaced by the success form";
     ExpectReport(run, SUCCESS_TEXT);
-    EXPECT_EQ(KeyWaits(run), (std::vector<int>{KEY_CODE_SPACE, KEY_CODE_ENTER}));
+    EXPECT_EQ(KeyWaits(run), (std::vector<int>{ KEY_CODE_SPACE, KEY_CODE_ENTER }));
     EXPECT_EQ(run.record.back().kind, RecordKind::End);
 }
 
@@ -231,7 +231,7 @@ TEST(BookmillProgram, MixWritesEachAcceptedLineOnceAndListsEachRejectionByItsLin
     std::set<std::string> orders;
     for (uint32_t seed = 1; seed <= 6; seed++) {
         SCOPED_TRACE(seed);
-        RunSetup setup{joseki};
+        RunSetup setup{ joseki };
         setup.seed = seed;
         const BookmillRun run = RunBookmill("mix", setup);
         EXPECT_EQ(run.status, 0);
@@ -246,7 +246,8 @@ TEST(BookmillProgram, MixWritesEachAcceptedLineOnceAndListsEachRejectionByItsLin
 
 TEST(BookmillProgram, BlankThirdLineIsListedAsLine3)
 {
-    const BookmillRun run = RunBookmill("blank_third_line", {std::string("c3 f5d6\r\nf4 f5d6c3d3 c4\r\n\r\nd3 f5d6c3\r\n")});
+    const BookmillRun run =
+        RunBookmill("blank_third_line", { std::string("c3 f5d6\r\nf4 f5d6c3d3 c4\r\n\r\nd3 f5d6c3\r\n") });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.log, Fixture("blank_third_line.txt"));
     ASSERT_TRUE(run.book.has_value());
@@ -256,14 +257,14 @@ TEST(BookmillProgram, BlankThirdLineIsListedAsLine3)
 
 TEST(BookmillProgram, MissingBookTextShowsTheErrorAndTouchesNoOutput)
 {
-    const BookmillRun fresh = RunBookmill("missing_joseki", {std::nullopt});
+    const BookmillRun fresh = RunBookmill("missing_joseki", { std::nullopt });
     ExpectOpenFailure(fresh, "joseki.txt");
     EXPECT_TRUE(Entries(fresh, RecordKind::Clear).empty()) << "drawn on the screen as it was";
     EXPECT_FALSE(fresh.book.has_value());
     EXPECT_FALSE(fresh.log.has_value());
 
-    RunSetup earlier{std::nullopt};
-    earlier.files = {{"josekiconvert.dat", "46 65 0 0 0 0 0\r\n"}, {"ErrorLog.txt", "earlier run\r\n"}};
+    RunSetup earlier{ std::nullopt };
+    earlier.files = { { "josekiconvert.dat", "46 65 0 0 0 0 0\r\n" }, { "ErrorLog.txt", "earlier run\r\n" } };
     const BookmillRun kept = RunBookmill("missing_joseki_outputs_kept", earlier);
     ExpectOpenFailure(kept, "joseki.txt");
     EXPECT_EQ(kept.book, std::string("46 65 0 0 0 0 0\r\n"));
@@ -274,36 +275,36 @@ TEST(BookmillProgram, MoreReadsThanTheTableHoldsConvertsTheFirstAndSaysSo)
 {
     std::string joseki;
     for (int k = 0; k < 99999; k++) joseki += "c3 f5d6\r\n";
-    RunSetup exact{joseki};
+    RunSetup exact{ joseki };
     const BookmillRun full = RunBookmill("reads_fill_the_table", exact);
     EXPECT_EQ(full.status, 0);
     EXPECT_EQ(full.log, Fixture("success.txt"));
     ExpectReport(full, SUCCESS_TEXT);
 
     joseki += "d3 f5d6c3\r\nd3 f5d6c3\r\n";
-    const BookmillRun over = RunBookmill("reads_past_the_table", {joseki});
+    const BookmillRun over = RunBookmill("reads_past_the_table", { joseki });
     EXPECT_EQ(over.status, 0);
     std::string converted;
     for (int k = 0; k < 99999; k++) converted += "33 6546 0 0 0 0 0\r\n";
     EXPECT_EQ(over.book, converted) << "the reads that fit, and nothing of the rest";
     EXPECT_EQ(over.log, Fixture("read_limit.txt"));
     ExpectReport(over, READ_LIMIT_TEXT);
-    EXPECT_EQ(KeyWaits(over), std::vector<int>{KEY_CODE_SPACE});
+    EXPECT_EQ(KeyWaits(over), std::vector<int>{ KEY_CODE_SPACE });
 }
 
 TEST(BookmillProgram, OutputThatCannotBeOpenedEndsWithStatus1)
 {
-    RunSetup book{std::string("c3 f5d6\r\n")};
-    book.folders = {"josekiconvert.dat"};
-    book.files = {{"ErrorLog.txt", "earlier run\r\n"}};
+    RunSetup book{ std::string("c3 f5d6\r\n") };
+    book.folders = { "josekiconvert.dat" };
+    book.files = { { "ErrorLog.txt", "earlier run\r\n" } };
     const BookmillRun noBook = RunBookmill("book_cannot_be_opened", book);
     ExpectOpenFailure(noBook, "josekiconvert.dat");
     EXPECT_EQ(noBook.log, std::string("earlier run\r\n")) << "no report of a conversion that did not happen";
 
-    for (const char *joseki : {"c3 f5d6\r\n", "c3 f5d6\r\n\r\n"}) {
+    for (const char *joseki : { "c3 f5d6\r\n", "c3 f5d6\r\n\r\n" }) {
         SCOPED_TRACE(joseki);
-        RunSetup log{std::string(joseki)};
-        log.folders = {"ErrorLog.txt"};
+        RunSetup log{ std::string(joseki) };
+        log.folders = { "ErrorLog.txt" };
         const BookmillRun noLog = RunBookmill("log_cannot_be_opened", log);
         ExpectOpenFailure(noLog, "ErrorLog.txt");
         EXPECT_EQ(noLog.book, std::string("33 6546 0 0 0 0 0\r\n"));
@@ -312,10 +313,10 @@ TEST(BookmillProgram, OutputThatCannotBeOpenedEndsWithStatus1)
 
 TEST(BookmillProgram, ClosedWindowEndsWithStatus0AfterBothFiles)
 {
-    const char *const cases[] = {"c3 f5d6\r\n", "d6 f5d6c3d3 c\r\n"};   // one key wait, then two
+    const char *const cases[] = { "c3 f5d6\r\n", "d6 f5d6c3d3 c\r\n" };   // one key wait, then two
     for (const char *joseki : cases) {
         SCOPED_TRACE(joseki);
-        RunSetup setup{std::string(joseki)};
+        RunSetup setup{ std::string(joseki) };
         setup.script = "300 close\n";
         const BookmillRun run = RunBookmill("closed_window", setup);
         EXPECT_EQ(run.status, 0);
@@ -326,4 +327,4 @@ TEST(BookmillProgram, ClosedWindowEndsWithStatus0AfterBothFiles)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -26,10 +26,10 @@ const int C4 = Square(2, 3), D3 = Square(3, 2), E6 = Square(4, 5), F5 = Square(5
 
 TEST_F(ComputerTurnTest, InitialMoveOrderIsTheCornersFirstTable)
 {
-    const int x[61] = {0, 7, 0, 7, 2, 5, 2, 5, 0, 0, 7, 7, 2, 5, 2, 5, 0, 0, 7, 7, 3, 4, 3, 4, 1, 1, 2, 2, 5, 5, 6,
-                       6, 2, 2, 5, 5, 3, 4, 3, 4, 1, 1, 6, 6, 3, 4, 3, 4, 0, 0, 1, 1, 6, 6, 7, 7, 1, 1, 6, 6, 4};
-    const int y[61] = {0, 0, 7, 7, 0, 0, 7, 7, 2, 5, 2, 5, 2, 2, 5, 5, 3, 4, 3, 4, 0, 0, 7, 7, 2, 5, 1, 6, 1, 6, 2,
-                       5, 3, 4, 3, 4, 2, 2, 5, 5, 3, 4, 3, 4, 1, 1, 6, 6, 1, 6, 0, 7, 0, 7, 1, 6, 1, 6, 1, 6, 4};
+    const int x[61] = { 0, 7, 0, 7, 2, 5, 2, 5, 0, 0, 7, 7, 2, 5, 2, 5, 0, 0, 7, 7, 3, 4, 3, 4, 1, 1, 2, 2, 5, 5, 6,
+                        6, 2, 2, 5, 5, 3, 4, 3, 4, 1, 1, 6, 6, 3, 4, 3, 4, 0, 0, 1, 1, 6, 6, 7, 7, 1, 1, 6, 6, 4 };
+    const int y[61] = { 0, 0, 7, 7, 0, 0, 7, 7, 2, 5, 2, 5, 2, 2, 5, 5, 3, 4, 3, 4, 0, 0, 7, 7, 2, 5, 1, 6, 1, 6, 2,
+                        5, 3, 4, 3, 4, 2, 2, 5, 5, 3, 4, 3, 4, 1, 1, 6, 6, 1, 6, 0, 7, 0, 7, 1, 6, 1, 6, 1, 6, 4 };
     for (int i = 0; i < 61; i++) {
         EXPECT_EQ(INITIAL_MOVE_ORDER.x[i], x[i]) << i;
         EXPECT_EQ(INITIAL_MOVE_ORDER.y[i], y[i]) << i;
@@ -77,12 +77,12 @@ TEST_F(ComputerTurnTest, TheGreatestScoreWinsAndTiesGoToTheEarliestSquare)
         std::vector<std::pair<int, int>> scores;   // square, score; the rest -1
         int move;
     } cases[] = {
-        {"one", {{F5, 3000}}, 65},
-        {"greatest", {{C4, 3000}, {F5, 3005}}, 65},
-        {"tie: c4 before d3 before e6 before f5", {{F5, 3012}, {E6, 3012}, {D3, 3012}, {C4, 3012}}, 34},
-        {"tie: a2 before b1", {{Square(1, 0), 3000}, {Square(0, 1), 3000}}, 12},
-        {"book square among zeros", {{Square(0, 0), 0}, {Square(7, 7), 2000}}, 88},
-        {"h8 alone", {{Square(7, 7), 3000}}, 88},
+        { "one", { { F5, 3000 } }, 65 },
+        { "greatest", { { C4, 3000 }, { F5, 3005 } }, 65 },
+        { "tie: c4 before d3 before e6 before f5", { { F5, 3012 }, { E6, 3012 }, { D3, 3012 }, { C4, 3012 } }, 34 },
+        { "tie: a2 before b1", { { Square(1, 0), 3000 }, { Square(0, 1), 3000 } }, 12 },
+        { "book square among zeros", { { Square(0, 0), 0 }, { Square(7, 7), 2000 } }, 88 },
+        { "h8 alone", { { Square(7, 7), 3000 } }, 88 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,13 +106,13 @@ TEST_F(ComputerTurnTest, FirstMoveAsBlackIsARandomOneOfTheFour)
         KitScriptSetSeed(seed);
         ComputerTurn();
 
-        const int squares[4] = {C4, D3, E6, F5};
+        const int squares[4] = { C4, D3, E6, F5 };
         int best = 0;
         for (int i = 0; i < 4; i++) {
             EXPECT_EQ(candidateScores[squares[i]], 3000 + bonus[i]);
             if (bonus[i] > bonus[best]) best = i;
         }
-        const int codes[4] = {34, 43, 56, 65};
+        const int codes[4] = { 34, 43, 56, 65 };
         EXPECT_EQ(chosenMove, codes[best]);
         played.insert(chosenMove);
         EXPECT_EQ(gameBoard[squares[best]], CELL_BLACK_STAR) << "played through PlayMove";
@@ -143,7 +143,7 @@ void PlayF5()
 TEST_F(ComputerTurnTest, WhitesFirstMoveLooksInTheBook)
 {
     PlayF5();
-    SetBook({{66, {65, 0, 0, 0, 0, 0}}});   // f6, not the first legal square d6
+    SetBook({ { 66, { 65, 0, 0, 0, 0, 0 } } });   // f6, not the first legal square d6
     KitScriptSetSeed(9);
     ComputerTurn();
     EXPECT_EQ(chosenMove, 66);
@@ -163,7 +163,7 @@ TEST_F(ComputerTurnTest, WhitesFirstMoveOnABookMissIsRandom)
         moveHistory.words[0] = 65;
         KitScriptSetSeed(seed);
         ComputerTurn();
-        const int legal[3] = {Square(3, 5), Square(5, 3), Square(5, 5)};   // d6 f4 f6
+        const int legal[3] = { Square(3, 5), Square(5, 3), Square(5, 5) };   // d6 f4 f6
         for (int cell = 0; cell < 64; cell++) {
             bool isLegal = std::find(legal, legal + 3, cell) != legal + 3;
             if (isLegal) {
@@ -200,7 +200,7 @@ TEST_F(ComputerTurnTest, TheBookIsConsultedUpTo28DiscsOnly)
         moveCounter = 25;
         bookSymmetry = SYMMETRY_F5;
         for (int w = 0; w < 6; w++) moveHistory.words[w] = 11111111 * (w + 1);
-        SetBook({{82, {11111111, 22222222, 33333333, 44444444, 55555555, 66666666}}});   // h2
+        SetBook({ { 82, { 11111111, 22222222, 33333333, 44444444, 55555555, 66666666 } } });   // h2
         ComputerTurn();
         EXPECT_EQ(discCount, 28 + extra);
         if (!extra) {
@@ -259,7 +259,8 @@ TEST_F(ComputerTurnTest, PrepareMoveListPutsTheEmptySquaresFirstInTheirOrder)
     EXPECT_EQ(emptyCount, 57);
     ExpectPartitionOf(before);
     std::vector<int> list = ListedSquares();
-    EXPECT_EQ(std::vector<int>(list.begin() + 57, list.end()), (std::vector<int>{Square(2, 2), Square(5, 4), Square(3, 5), Square(4, 4)}))
+    EXPECT_EQ(std::vector<int>(list.begin() + 57, list.end()),
+              (std::vector<int>{ Square(2, 2), Square(5, 4), Square(3, 5), Square(4, 4) }))
         << "c3 f5 d6 e5 in table order";
 
     // d3 is played, then c3 and d3 are emptied again, as a take-back does.
@@ -277,7 +278,7 @@ TEST_F(ComputerTurnTest, PrepareMoveListPutsTheEmptySquaresFirstInTheirOrder)
     EXPECT_EQ(list[56], Square(3, 2));
     EXPECT_EQ(list[57], Square(2, 2));
     EXPECT_EQ(std::vector<int>(list.begin() + 58, list.end()),
-              (std::vector<int>{Square(5, 4), Square(3, 5), Square(4, 4)}));
+              (std::vector<int>{ Square(5, 4), Square(3, 5), Square(4, 4) }));
 }
 
 // A person plays black by clicking squares in a shuffled order, now and
@@ -325,11 +326,12 @@ TEST_F(ComputerTurnTest, PersonAgainstTheComputerKeepsTheHistoryOfTheBoardsMoves
         for (int w = 0; w < 6; w++) words[size_t(w)] = moveHistory.words[w];
         EXPECT_EQ(words, ReferenceHistory(line->second));
         EXPECT_GE(line->second.size(), 8u);
-        for (const RecordEntry &e : KitScriptRecord()) takeBacks += e.kind == RecordKind::Sound && e.handle == takeBackSound;
+        for (const RecordEntry &e : KitScriptRecord())
+            takeBacks += e.kind == RecordKind::Sound && e.handle == takeBackSound;
         jumps += game.jumps;
     }
     EXPECT_GT(takeBacks, 0);
     EXPECT_GT(jumps, 0);
 }
 
-}  // namespace
+}   // namespace

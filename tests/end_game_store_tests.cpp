@@ -61,4 +61,4 @@ TEST_F(EndGameStoreTest, AValueComesBackForItsBoardAndPlyInItsSearchOnly)
     EXPECT_EQ(storeHitCount, 0u);
 }
 
-}  // namespace
+}   // namespace

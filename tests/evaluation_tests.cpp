@@ -74,10 +74,10 @@ TEST_F(LeafTest, PhaseChoosesTheBlockAndTheCornerTerm)
     // Every lookup of block b reads b + 1: the sum tells the block.
     for (int block = 0; block < 4; block++) SetReadWeights(block, std::vector<int>(PATTERN_LOOKUP_COUNT, block + 1));
     const PhaseCase cases[] = {
-        {6, 2042},  {20, 2042}, {22, 2042},                       // block 0, no corner term
-        {23, 2180}, {30, 2180}, {32, 2180},                       // block 3, + 12k
-        {33, 2098}, {35, 2098}, {40, 2098},                       // block 1, + 14k
-        {41, 2126}, {44, 2126}, {47, 2126},                       // block 2, edge runs only
+        { 6, 2042 },  { 20, 2042 }, { 22, 2042 },   // block 0, no corner term
+        { 23, 2180 }, { 30, 2180 }, { 32, 2180 },   // block 3, + 12k
+        { 33, 2098 }, { 35, 2098 }, { 40, 2098 },   // block 1, + 14k
+        { 41, 2126 }, { 44, 2126 }, { 47, 2126 },   // block 2, edge runs only
     };
     for (const PhaseCase &c : cases) EXPECT_EQ(Leaf(c.discs), c.expected) << c.discs << " discs";
 }
@@ -85,7 +85,7 @@ TEST_F(LeafTest, PhaseChoosesTheBlockAndTheCornerTerm)
 TEST_F(LeafTest, EmptyWeightsAndNoCornersGiveAnEvenValue)
 {
     SetSearchBoard(8, ReferencePicture(ReferenceStart()));
-    for (int discs : {6, 22, 23, 32, 33, 40, 41, 47}) EXPECT_EQ(Leaf(discs), 2000) << discs;
+    for (int discs : { 6, 22, 23, 32, 33, 40, 41, 47 }) EXPECT_EQ(Leaf(discs), 2000) << discs;
     SetSearchBoard(8, CORNERS_BOARD);
     EXPECT_EQ(Leaf(30), 2012);
     EXPECT_EQ(Leaf(35), 2014);
@@ -102,78 +102,86 @@ struct EdgeCase {
 TEST_F(LeafTest, EdgeRunsFromHeldCorners)
 {
     const EdgeCase cases[] = {
-        {"example_of_44_discs",
-         "xxx....."
-         "o......."
-         "........"
-         "...ox..."
-         "...xo..."
-         ".......x"
-         ".......o"
-         "......xo", 6},
-        {"run_broken_by_an_empty_square",
-         "xx.x...."
-         "........"
-         "........"
-         "....o..."
-         "........"
-         "........"
-         "........"
-         "........", 18},
-        {"empty_corner_counts_nothing",
-         ".xxxxxx."
-         "........"
-         "........"
-         "....o..."
-         "........"
-         "........"
-         "........"
-         "........", 0},
-        {"other_colour_next_to_the_corner",
-         "xoooooo."
-         "o......."
-         "........"
-         "........"
-         "........"
-         "........"
-         "........"
-         "........", 0},
-        {"full_row_counts_from_both_ends",
-         "xxxxxxxx"
-         "o......o"
-         "........"
-         "........"
-         "........"
-         "........"
-         "........"
-         "........", 96},
-        {"white_run_of_six_up_to_a_black_corner",
-         "ooooooox"
-         "x......."
-         "........"
-         "........"
-         "........"
-         "........"
-         "........"
-         "........", -48},
-        {"all_edges_black",
-         "xxxxxxxx"
-         "x......x"
-         "x......x"
-         "x..o...x"
-         "x......x"
-         "x......x"
-         "x......x"
-         "xxxxxxxx", 384},
-        {"all_edges_white",
-         "oooooooo"
-         "o......o"
-         "o......o"
-         "o..x...o"
-         "o......o"
-         "o......o"
-         "o......o"
-         "oooooooo", -384},
+        { "example_of_44_discs",
+          "xxx....."
+          "o......."
+          "........"
+          "...ox..."
+          "...xo..."
+          ".......x"
+          ".......o"
+          "......xo",
+          6 },
+        { "run_broken_by_an_empty_square",
+          "xx.x...."
+          "........"
+          "........"
+          "....o..."
+          "........"
+          "........"
+          "........"
+          "........",
+          18 },
+        { "empty_corner_counts_nothing",
+          ".xxxxxx."
+          "........"
+          "........"
+          "....o..."
+          "........"
+          "........"
+          "........"
+          "........",
+          0 },
+        { "other_colour_next_to_the_corner",
+          "xoooooo."
+          "o......."
+          "........"
+          "........"
+          "........"
+          "........"
+          "........"
+          "........",
+          0 },
+        { "full_row_counts_from_both_ends",
+          "xxxxxxxx"
+          "o......o"
+          "........"
+          "........"
+          "........"
+          "........"
+          "........"
+          "........",
+          96 },
+        { "white_run_of_six_up_to_a_black_corner",
+          "ooooooox"
+          "x......."
+          "........"
+          "........"
+          "........"
+          "........"
+          "........"
+          "........",
+          -48 },
+        { "all_edges_black",
+          "xxxxxxxx"
+          "x......x"
+          "x......x"
+          "x..o...x"
+          "x......x"
+          "x......x"
+          "x......x"
+          "xxxxxxxx",
+          384 },
+        { "all_edges_white",
+          "oooooooo"
+          "o......o"
+          "o......o"
+          "o..x...o"
+          "o......o"
+          "o......o"
+          "o......o"
+          "oooooooo",
+          -384 },
     };
     for (const EdgeCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,13 +210,13 @@ TEST_F(LeafTest, WipeOutsReplaceTheValueInEveryPhase)
         SetSearchBoard(8, InvertedPicture(blackOnly));
         SetReadWeights(block, std::vector<int>(PATTERN_LOOKUP_COUNT, 700));
     }
-    for (int discs : {6, 22, 23, 32, 33, 40, 41, 47}) {
+    for (int discs : { 6, 22, 23, 32, 33, 40, 41, 47 }) {
         SCOPED_TRACE(discs);
         SetSearchBoard(8, blackOnly);
         EXPECT_EQ(Leaf(discs), 3700);
         SetSearchBoard(8, InvertedPicture(blackOnly));
         EXPECT_EQ(Leaf(discs), 300);
-        for (int square : {int(SQUARE_D4), int(SQUARE_H1), int(SQUARE_G7)}) {
+        for (int square : { int(SQUARE_D4), int(SQUARE_H1), int(SQUARE_G7) }) {
             SetSearchBoard(8, blackOnly);
             searchBoards[square][8] = CELL_WHITE;
             EXPECT_NE(Leaf(discs), 3700) << "one white disc on " << square;
@@ -233,9 +241,9 @@ struct FinalCase {
 TEST_F(LeafTest, FinalPositionsByWinLossOrDiscDifference)
 {
     const FinalCase cases[] = {
-        {33, 31, 51, 3900}, {33, 31, 52, 2020}, {32, 32, 51, 2000}, {32, 32, 52, 2000},
-        {31, 33, 51, 100},  {31, 33, 60, 1980}, {0, 40, 55, 1600},  {0, 40, 50, 100},
-        {40, 0, 50, 3900},  {64, 0, 64, 2640},  {0, 64, 64, 1360},  {1, 0, 48, 3900},
+        { 33, 31, 51, 3900 }, { 33, 31, 52, 2020 }, { 32, 32, 51, 2000 }, { 32, 32, 52, 2000 },
+        { 31, 33, 51, 100 },  { 31, 33, 60, 1980 }, { 0, 40, 55, 1600 },  { 0, 40, 50, 100 },
+        { 40, 0, 50, 3900 },  { 64, 0, 64, 2640 },  { 0, 64, 64, 1360 },  { 1, 0, 48, 3900 },
     };
     for (const FinalCase &c : cases) {
         SetFinalBoard(c.black, c.white);
@@ -258,4 +266,4 @@ TEST_F(LeafTest, ScoresOfBoard22ReplaceOrKeepTheEntry)
     EXPECT_EQ(searchScores[SQUARE_F3][22], 3900);
 }
 
-}  // namespace
+}   // namespace

@@ -17,103 +17,107 @@
 namespace {
 
 struct Engine {
-  bool last = false, strictPass = false, noPass = false;
-  int illegalAt = 0, passAt = 0, dieAt = 0, hangAt = 0;
-  uint64_t discs[2] = {0, 0};  // black, white
-  int toMove = 0;
-  int genmoves = 0;
+    bool last = false, strictPass = false, noPass = false;
+    int illegalAt = 0, passAt = 0, dieAt = 0, hangAt = 0;
+    uint64_t discs[2] = { 0, 0 };   // black, white
+    int toMove = 0;
+    int genmoves = 0;
 
-  void Clear() {
-    const bitboard::Position p = bitboard::StartPosition();
-    discs[0] = bitboard::BlackDiscs(p);
-    discs[1] = bitboard::WhiteDiscs(p);
-    toMove = 0;
-    genmoves = 0;
-  }
-  uint64_t Moves(int c) const { return bitboard::LegalMoves(discs[c], discs[1 - c]); }
-  void Place(int c, int s) {
-    const uint64_t f = bitboard::Flips(discs[c], discs[1 - c], s);
-    discs[c] |= f | 1ULL << s;
-    discs[1 - c] &= ~f;
-    toMove = 1 - c;
-    if (strictPass && Moves(toMove) == 0) toMove = 1 - toMove;
-  }
+    void Clear()
+    {
+        const bitboard::Position p = bitboard::StartPosition();
+        discs[0] = bitboard::BlackDiscs(p);
+        discs[1] = bitboard::WhiteDiscs(p);
+        toMove = 0;
+        genmoves = 0;
+    }
+    uint64_t Moves(int c) const { return bitboard::LegalMoves(discs[c], discs[1 - c]); }
+    void Place(int c, int s)
+    {
+        const uint64_t f = bitboard::Flips(discs[c], discs[1 - c], s);
+        discs[c] |= f | 1ULL << s;
+        discs[1 - c] &= ~f;
+        toMove = 1 - c;
+        if (strictPass && Moves(toMove) == 0) toMove = 1 - toMove;
+    }
 };
 
-int Colour(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (text == "b" || text == "black") return 0;
-  if (text == "w" || text == "white") return 1;
-  return -1;
+int Colour(std::string text)
+{
+    for (char &ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (text == "b" || text == "black") return 0;
+    if (text == "w" || text == "white") return 1;
+    return -1;
 }
 
-}  // namespace
+}   // namespace
 
-int main(int argc, char** argv) {
-  Engine e;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto number = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
-    if (a == "last") e.last = true;
-    else if (a == "strict-pass") e.strictPass = true;
-    else if (a == "nopass") e.noPass = true;
-    else if (a == "illegal-at") e.illegalAt = number();
-    else if (a == "pass-at") e.passAt = number();
-    else if (a == "die-at") e.dieAt = number();
-    else if (a == "hang-at") e.hangAt = number();
-  }
-  e.Clear();
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    std::istringstream in(line);
-    std::string command, colour, move;
-    in >> command >> colour >> move;
-    std::string answer;
-    bool ok = true;
-    const int c = Colour(colour);
-    if (command == "quit") {
-      std::cout << "=\n\n" << std::flush;
-      return 0;
-    } else if (command == "clear_board") {
-      e.Clear();
-    } else if (command == "boardsize" || command == "komi" || command == "name") {
-      answer = command == "name" ? "fake" : "";
-    } else if (command == "play" && c >= 0) {
-      const int s = bitboard::ParseSquare(move);
-      if (move == "pass" || move == "PASS") {
-        ok = !e.strictPass && c == e.toMove && e.Moves(c) == 0;
-        if (ok) e.toMove = 1 - c;
-      } else {
-        ok = c == e.toMove && s >= 0 && (e.Moves(c) >> s & 1);
-        if (ok) e.Place(c, s);
-      }
-      if (!ok) answer = "illegal move";
-    } else if (command == "genmove" && c >= 0) {
-      const int n = ++e.genmoves;
-      if (n == e.dieAt) return 3;
-      if (n == e.hangAt) pause();
-      const uint64_t moves = e.Moves(c);
-      if (n == e.illegalAt) {
-        answer = bitboard::SquareName(__builtin_ctzll(e.discs[0]));  // an occupied square
-      } else if (n == e.passAt || (moves == 0 && !e.noPass)) {
-        answer = "pass";
-        if (moves == 0 && c == e.toMove) e.toMove = 1 - c;
-      } else if (moves == 0) {
-        answer = bitboard::SquareName(__builtin_ctzll(~(e.discs[0] | e.discs[1])));  // any empty square
-      } else if (c != e.toMove) {
-        ok = false;
-        answer = "not your turn";
-      } else {
-        const int s = e.last ? 63 - __builtin_clzll(moves) : __builtin_ctzll(moves);
-        e.Place(c, s);
-        answer = bitboard::SquareName(s);
-        for (char& ch : answer) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      }
-    } else {
-      ok = false;
-      answer = "unknown command";
+int main(int argc, char **argv)
+{
+    Engine e;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto number = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
+        if (a == "last") e.last = true;
+        else if (a == "strict-pass") e.strictPass = true;
+        else if (a == "nopass") e.noPass = true;
+        else if (a == "illegal-at") e.illegalAt = number();
+        else if (a == "pass-at") e.passAt = number();
+        else if (a == "die-at") e.dieAt = number();
+        else if (a == "hang-at") e.hangAt = number();
     }
-    std::cout << (ok ? "= " : "? ") << answer << "\n\n" << std::flush;
-  }
-  return 0;
+    e.Clear();
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream in(line);
+        std::string command, colour, move;
+        in >> command >> colour >> move;
+        std::string answer;
+        bool ok = true;
+        const int c = Colour(colour);
+        if (command == "quit") {
+            std::cout << "=\n\n" << std::flush;
+            return 0;
+        } else if (command == "clear_board") {
+            e.Clear();
+        } else if (command == "boardsize" || command == "komi" || command == "name") {
+            answer = command == "name" ? "fake" : "";
+        } else if (command == "play" && c >= 0) {
+            const int s = bitboard::ParseSquare(move);
+            if (move == "pass" || move == "PASS") {
+                ok = !e.strictPass && c == e.toMove && e.Moves(c) == 0;
+                if (ok) e.toMove = 1 - c;
+            } else {
+                ok = c == e.toMove && s >= 0 && (e.Moves(c) >> s & 1);
+                if (ok) e.Place(c, s);
+            }
+            if (!ok) answer = "illegal move";
+        } else if (command == "genmove" && c >= 0) {
+            const int n = ++e.genmoves;
+            if (n == e.dieAt) return 3;
+            if (n == e.hangAt) pause();
+            const uint64_t moves = e.Moves(c);
+            if (n == e.illegalAt) {
+                answer = bitboard::SquareName(__builtin_ctzll(e.discs[0]));   // an occupied square
+            } else if (n == e.passAt || (moves == 0 && !e.noPass)) {
+                answer = "pass";
+                if (moves == 0 && c == e.toMove) e.toMove = 1 - c;
+            } else if (moves == 0) {
+                answer = bitboard::SquareName(__builtin_ctzll(~(e.discs[0] | e.discs[1])));   // any empty square
+            } else if (c != e.toMove) {
+                ok = false;
+                answer = "not your turn";
+            } else {
+                const int s = e.last ? 63 - __builtin_clzll(moves) : __builtin_ctzll(moves);
+                e.Place(c, s);
+                answer = bitboard::SquareName(s);
+                for (char &ch : answer) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            }
+        } else {
+            ok = false;
+            answer = "unknown command";
+        }
+        std::cout << (ok ? "= " : "? ") << answer << "\n\n" << std::flush;
+    }
+    return 0;
 }

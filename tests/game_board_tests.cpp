@@ -22,27 +22,27 @@ std::string SwapColours(std::string picture)
 
 struct LineCase {
     const char *name;
-    const char *row1;    // row 1 of an otherwise empty board
-    int x;               // on row 1
+    const char *row1;   // row 1 of an otherwise empty board
+    int x;              // on row 1
     Side side;
     int direction;
     int expected;
 };
 
 const LineCase LINE_CASES[] = {
-    {"opponent discs up to the edge", ".ooooooo", 0, SIDE_BLACK, 4, 0},
-    {"opponent discs up to an empty square", ".ooo....", 0, SIDE_BLACK, 4, 0},
-    {"own disc next to the square", ".xox....", 0, SIDE_BLACK, 4, 0},
-    {"opponent discs closed by an own disc", ".oox....", 0, SIDE_BLACK, 4, 1},
-    {"closed by a black star", ".ooX....", 0, SIDE_BLACK, 4, 1},
-    {"closed by a white star", ".ooO....", 0, SIDE_BLACK, 4, 1},
-    {"star next to the square", ".Xox....", 0, SIDE_BLACK, 4, 0},
-    {"off the board at once", "oox.....", 0, SIDE_BLACK, 0, 0},
-    {"the square itself is not looked at", "xoox....", 0, SIDE_BLACK, 4, 1},
-    {"white closes with its own disc", ".xxo....", 0, SIDE_WHITE, 4, 1},
-    {"white closed by a white star", ".xxO....", 0, SIDE_WHITE, 4, 1},
-    {"white: own colour's discs only", ".ooo.x..", 0, SIDE_WHITE, 4, 0},
-    {"westward from the right edge", "..xooo..", 6, SIDE_BLACK, 0, 1},
+    { "opponent discs up to the edge", ".ooooooo", 0, SIDE_BLACK, 4, 0 },
+    { "opponent discs up to an empty square", ".ooo....", 0, SIDE_BLACK, 4, 0 },
+    { "own disc next to the square", ".xox....", 0, SIDE_BLACK, 4, 0 },
+    { "opponent discs closed by an own disc", ".oox....", 0, SIDE_BLACK, 4, 1 },
+    { "closed by a black star", ".ooX....", 0, SIDE_BLACK, 4, 1 },
+    { "closed by a white star", ".ooO....", 0, SIDE_BLACK, 4, 1 },
+    { "star next to the square", ".Xox....", 0, SIDE_BLACK, 4, 0 },
+    { "off the board at once", "oox.....", 0, SIDE_BLACK, 0, 0 },
+    { "the square itself is not looked at", "xoox....", 0, SIDE_BLACK, 4, 1 },
+    { "white closes with its own disc", ".xxo....", 0, SIDE_WHITE, 4, 1 },
+    { "white closed by a white star", ".xxO....", 0, SIDE_WHITE, 4, 1 },
+    { "white: own colour's discs only", ".ooo.x..", 0, SIDE_WHITE, 4, 0 },
+    { "westward from the right edge", "..xooo..", 6, SIDE_BLACK, 0, 1 },
 };
 
 TEST_F(BoardRules, CanFlipDirectionEndsLinesAsTheRulesSay)
@@ -57,7 +57,7 @@ TEST_F(BoardRules, CanFlipDirectionEndsLinesAsTheRulesSay)
 TEST_F(BoardRules, DirectionsRunInScreenOrderFromWest)
 {
     // Direction d on screen: 0 west, then round through south to north-west.
-    const int steps[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
+    const int steps[8][2] = { { -1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 }, { 1, 0 }, { 1, -1 }, { 0, -1 }, { -1, -1 } };
     for (int closed = 0; closed < 8; closed++) {
         SetGameBoard(std::string(64, '.'));
         for (int d = 0; d < 8; d++) gameBoard[(3 + steps[d][0]) * 8 + 3 + steps[d][1]] = CELL_WHITE;
@@ -117,7 +117,7 @@ const char *const THREE_LINES_AFTER =
 
 TEST_F(BoardRules, MoveAlongThreeLinesIsShownLineByLineInDirectionOrder)
 {
-    for (Side side : {SIDE_BLACK, SIDE_WHITE}) {
+    for (Side side : { SIDE_BLACK, SIDE_WHITE }) {
         SCOPED_TRACE(side == SIDE_BLACK ? "black moves" : "white moves");
         KitScriptClearRecord();
         sideToMove = side;
@@ -131,7 +131,8 @@ TEST_F(BoardRules, MoveAlongThreeLinesIsShownLineByLineInDirectionOrder)
         SetGameBoard(before);
         const TakeBackSnapshot &snapshot = white ? whiteSnapshot : blackSnapshot;
         for (int cell = 0; cell < 64; cell++) {
-            EXPECT_EQ(snapshot.board[cell], gameBoard[cell]) << "the snapshot holds the board before the move, cell " << cell;
+            EXPECT_EQ(snapshot.board[cell], gameBoard[cell])
+                << "the snapshot holds the board before the move, cell " << cell;
         }
         SetGameBoard(saved);
 
@@ -159,9 +160,9 @@ TEST_F(BoardRules, MoveAlongThreeLinesIsShownLineByLineInDirectionOrder)
 
 TEST_F(BoardRules, OccupiedOrFlatSquareChangesNothing)
 {
-    for (char occupant : {'x', 'o', 'X', 'O'}) {
+    for (char occupant : { 'x', 'o', 'X', 'O' }) {
         std::string board = THREE_LINES;
-        board[3 * 8 + 3] = occupant;  // d4, from which three lines would flip
+        board[3 * 8 + 3] = occupant;   // d4, from which three lines would flip
         SetGameBoard(board);
         std::string before = GameBoardPicture();
         EXPECT_EQ(PlayMove(3, 3, SIDE_BLACK), 0) << occupant;
@@ -184,27 +185,62 @@ struct StatusCase {
 };
 
 const char *const FULL_BOARD =
-    "xxxxxxxx" "oooooooo" "xxxxxxxx" "oooooooo" "xoxoxoxo" "oxoxoxox" "xxxxoooo" "ooooxxxx";
+    "xxxxxxxx"
+    "oooooooo"
+    "xxxxxxxx"
+    "oooooooo"
+    "xoxoxoxo"
+    "oxoxoxox"
+    "xxxxoooo"
+    "ooooxxxx";
 const char *const ONE_COLOUR =
-    "........" "........" "........" "...xx..." "...xx..." "..x....." "........" "........";
+    "........"
+    "........"
+    "........"
+    "...xx..."
+    "...xx..."
+    "..x....."
+    "........"
+    "........";
 // White's corner disc can never be flanked; white can move to c1.
 const char *const BLACK_MUST_PASS =
-    "ox......" "........" "........" "........" "........" "........" "........" "........";
+    "ox......"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........";
 const char *const NOBODY_REACHES =
-    "x......." "........" "........" "........" "........" "........" "........" ".......o";
+    "x......."
+    "........"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........"
+    ".......o";
 const char *const START =
-    "........" "........" "........" "...ox..." "...xo..." "........" "........" "........";
+    "........"
+    "........"
+    "........"
+    "...ox..."
+    "...xo..."
+    "........"
+    "........"
+    "........";
 
 const StatusCase STATUS_CASES[] = {
-    {"start, black", START, SIDE_BLACK, TURN_CAN_MOVE},
-    {"start, white", START, SIDE_WHITE, TURN_CAN_MOVE},
-    {"full board", FULL_BOARD, SIDE_BLACK, TURN_GAME_OVER},
-    {"full board, white", FULL_BOARD, SIDE_WHITE, TURN_GAME_OVER},
-    {"one colour", ONE_COLOUR, SIDE_BLACK, TURN_GAME_OVER},
-    {"one colour, white", ONE_COLOUR, SIDE_WHITE, TURN_GAME_OVER},
-    {"black must pass", BLACK_MUST_PASS, SIDE_BLACK, TURN_MUST_PASS},
-    {"white to move there", BLACK_MUST_PASS, SIDE_WHITE, TURN_CAN_MOVE},
-    {"empty squares nobody can take", NOBODY_REACHES, SIDE_WHITE, TURN_GAME_OVER},
+    { "start, black", START, SIDE_BLACK, TURN_CAN_MOVE },
+    { "start, white", START, SIDE_WHITE, TURN_CAN_MOVE },
+    { "full board", FULL_BOARD, SIDE_BLACK, TURN_GAME_OVER },
+    { "full board, white", FULL_BOARD, SIDE_WHITE, TURN_GAME_OVER },
+    { "one colour", ONE_COLOUR, SIDE_BLACK, TURN_GAME_OVER },
+    { "one colour, white", ONE_COLOUR, SIDE_WHITE, TURN_GAME_OVER },
+    { "black must pass", BLACK_MUST_PASS, SIDE_BLACK, TURN_MUST_PASS },
+    { "white to move there", BLACK_MUST_PASS, SIDE_WHITE, TURN_CAN_MOVE },
+    { "empty squares nobody can take", NOBODY_REACHES, SIDE_WHITE, TURN_GAME_OVER },
 };
 
 TEST_F(BoardRules, TurnStatusForTheSideToMove)
@@ -218,13 +254,15 @@ TEST_F(BoardRules, TurnStatusForTheSideToMove)
 
 TEST_F(BoardRules, NormaliseStarsTurnsStarsIntoTheirDiscs)
 {
-    SetGameBoard("XOxo...." "OX......" + std::string(48, '.'));
+    SetGameBoard(
+        "XOxo...."
+        "OX......" +
+        std::string(48, '.'));
     NormaliseStars();
-    EXPECT_EQ(GameBoardPicture(),
-              "xoxo....\nox......\n........\n........\n........\n........\n........\n........\n");
+    EXPECT_EQ(GameBoardPicture(), "xoxo....\nox......\n........\n........\n........\n........\n........\n........\n");
     std::string plain = GameBoardPicture();
     NormaliseStars();
     EXPECT_EQ(GameBoardPicture(), plain) << "a board without stars stays as it is";
 }
 
-}  // namespace
+}   // namespace

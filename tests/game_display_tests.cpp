@@ -86,8 +86,7 @@ bool PlayByClick(const std::string &window, const char *square)
     KitImage background;
     if (!KitDecodeImage(std::string(TORVANE_RUN_DIR) + "/" + IMAGE_PATHS[ROLE_BACKGROUND], background)) return false;
     const uint32_t empty = At(background, x, y);
-    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-          " mousedown 1");
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
     const bool taken = WaitForScreen(window, [&](const KitImage &screen) { return !Near(At(screen, x, y), empty); });
     Shell("xdotool mouseup 1");
     return taken;
@@ -113,10 +112,10 @@ TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
     SKIP_WITHOUT_X_DISPLAY();
     pid_t pid = -1;
     const std::string window = StartGame("/dev/null", pid);
-    ChildStopper stopper{pid};
+    ChildStopper stopper{ pid };
     ASSERT_FALSE(window.empty()) << "no window named Torvane appeared";
     ASSERT_TRUE(AnswerTwoPeople(window)) << "the start screen did not take 0, 0 and Enter";
-    for (const char *move : {"f5", "d6", "c3"}) ASSERT_TRUE(PlayByClick(window, move)) << move;
+    for (const char *move : { "f5", "d6", "c3" }) ASSERT_TRUE(PlayByClick(window, move)) << move;
     Shell("sleep 2");   // the last flips and the turn's redraws
 
     const std::string shot = GAME_DISPLAY_SHOT;
@@ -165,11 +164,11 @@ TEST(GameDisplay, AKeyOutsideTheKitsTableEndsTheResultScreen)
     const std::string outPath = std::string(GAME_DISPLAY_SHOT) + ".out.txt";
     pid_t pid = -1;
     const std::string window = StartGame(outPath, pid);
-    ChildStopper stopper{pid};
+    ChildStopper stopper{ pid };
     ASSERT_FALSE(window.empty()) << "no window named Torvane appeared";
     ASSERT_TRUE(AnswerTwoPeople(window)) << "the start screen did not take 0, 0 and Enter";
     // One of the shortest games: black wipes white out in nine moves.
-    for (const char *move : {"f5", "d6", "c5", "f4", "e3", "f6", "g5", "e6", "e7"}) {
+    for (const char *move : { "f5", "d6", "c5", "f4", "e3", "f6", "g5", "e6", "e7" }) {
         ASSERT_TRUE(PlayByClick(window, move)) << move;
     }
     for (int tries = 0; tries < 300 && ReadWholeFile(outPath).empty(); tries++) usleep(100000);
@@ -183,7 +182,8 @@ TEST(GameDisplay, AKeyOutsideTheKitsTableEndsTheResultScreen)
     int status = -1;
     for (int presses = 0; presses < 30 && status == -1; presses++) {
         // Not a must-succeed command: the window may be gone already, its program ending.
-        const int pressed = std::system(("xdotool windowfocus --sync " + window + " 2>/dev/null && xdotool key Henkan").c_str());
+        const int pressed =
+            std::system(("xdotool windowfocus --sync " + window + " 2>/dev/null && xdotool key Henkan").c_str());
         (void)pressed;
         for (int tries = 0; tries < 20 && status == -1; tries++) {
             int raw = 0;
@@ -206,15 +206,16 @@ TEST(GameDisplay, WithoutADisplayEndsWithStatus1AndSaysWhy)
     const std::string deadDisplay = ":9973";
     ASSERT_NE(access("/tmp/.X11-unix/X9973", F_OK), 0) << "an X server runs at " << deadDisplay;
     const std::pair<std::string, std::string> cases[] = {
-        {"", "no display (is DISPLAY set?)"},
-        {"DISPLAY=" + deadDisplay + " ", "the display " + deadDisplay + " cannot be reached (is its X server running?)"},
+        { "", "no display (is DISPLAY set?)" },
+        { "DISPLAY=" + deadDisplay + " ",
+          "the display " + deadDisplay + " cannot be reached (is its X server running?)" },
     };
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.second);
-        const std::string command = "cd '" + dir + "' && " + session.Environment() + c.first +
-                                    "timeout 10 '" + TORVANE_WINDOWED + "' > out.txt 2> err.txt";
+        const std::string command = "cd '" + dir + "' && " + session.Environment() + c.first + "timeout 10 '" +
+                                    TORVANE_WINDOWED + "' > out.txt 2> err.txt";
         const int result = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(result)) << result;
         EXPECT_EQ(WEXITSTATUS(result), 1) << "a failure, and before any file is read";
@@ -243,7 +244,7 @@ TEST(GameDisplay, WithoutASoundDeviceItSaysSoOnceAndGoesOn)
         execl(TORVANE_WINDOWED, "Torvane", (char *)nullptr);
         _exit(127);
     }
-    ChildStopper stopper{pid};
+    ChildStopper stopper{ pid };
     ASSERT_GT(pid, 0);
     // The sounds are loaded for the start screen, which then waits for its keys.
     const std::string errPath = dir + "/err.txt";
@@ -256,4 +257,4 @@ TEST(GameDisplay, WithoutASoundDeviceItSaysSoOnceAndGoesOn)
     EXPECT_NE(err.find("; sounds stay silent\n"), std::string::npos) << err;
 }
 
-}  // namespace
+}   // namespace

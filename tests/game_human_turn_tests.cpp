@@ -21,16 +21,16 @@ struct ClickCase {
 };
 
 const ClickCase CLICK_CASES[] = {
-    {270, 230, 56},                                  // f5: row 5, column 6
-    {60, 53, 11},     {376, 368, 88},                // the corners of the click area
-    {96, 90, 11},     {97, 91, 22},                  // the last pixel of a1, the first of b2
-    {59, 200, -1},    {57, 200, -1},                 // the three leftmost columns of the board
-    {200, 51, -1},    {200, 52, -1},                 // its two top rows
-    {200, 369, -1},   {200, 370, -1},                // its two bottom rows
-    {377, 200, -1},   {400, 260, -1},                // right of the board, outside the button
-    {414, 251, 0},    {523, 289, 0},                 // the corners of the button
-    {413, 260, -1},   {524, 260, -1},                // just beside it
-    {450, 250, -1},   {450, 290, -1},                // just above and below it
+    { 270, 230, 56 },                     // f5: row 5, column 6
+    { 60, 53, 11 },   { 376, 368, 88 },   // the corners of the click area
+    { 96, 90, 11 },   { 97, 91, 22 },     // the last pixel of a1, the first of b2
+    { 59, 200, -1 },  { 57, 200, -1 },    // the three leftmost columns of the board
+    { 200, 51, -1 },  { 200, 52, -1 },    // its two top rows
+    { 200, 369, -1 }, { 200, 370, -1 },   // its two bottom rows
+    { 377, 200, -1 }, { 400, 260, -1 },   // right of the board, outside the button
+    { 414, 251, 0 },  { 523, 289, 0 },    // the corners of the button
+    { 413, 260, -1 }, { 524, 260, -1 },   // just beside it
+    { 450, 250, -1 }, { 450, 290, -1 },   // just above and below it
 };
 
 TEST_F(HumanTurnTest, ClicksMapToSquaresAndTheButton)
@@ -136,7 +136,7 @@ TEST_F(HumanTurnTest, TakeBackAtMove4ReturnsWhiteToMove2AndRedoRestoresExactly)
     EXPECT_EQ(GameBoardPicture(), AFTER_D3);
     std::vector<int> sounds;
     for (const RecordEntry &e : EntriesOf(UntilEnd(KitScriptRecord()), RecordKind::Sound)) sounds.push_back(e.handle);
-    EXPECT_EQ(sounds, (std::vector<int>{putSound, putSound, putSound, takeBackSound, redoSound, putSound}));
+    EXPECT_EQ(sounds, (std::vector<int>{ putSound, putSound, putSound, takeBackSound, redoSound, putSound }));
 }
 
 TEST_F(HumanTurnTest, TakeBackThenAMoveInsteadOfRedo)
@@ -144,8 +144,8 @@ TEST_F(HumanTurnTest, TakeBackThenAMoveInsteadOfRedo)
     AddMoveClick(0, "f5");
     AddMoveClick(1, "d6");
     AddMoveClick(2, "c3");
-    AddButtonClick(3);          // back to white at move 2, after f5
-    AddMoveClick(4, "f4");      // white plays another move instead
+    AddButtonClick(3);       // back to white at move 2, after f5
+    AddMoveClick(4, "f4");   // white plays another move instead
     KitScriptAddEvent(ClickTime(5), ScriptEventType::Close);
     RunTurnLoop();
     EXPECT_EQ(takeBackActive, 0);
@@ -201,7 +201,7 @@ TEST_F(HumanTurnTest, EachColourKeepsItsOwnSnapshotWithTheHistory)
     struct Move {
         int x, y;
     };
-    const Move moves[] = {{5, 4}, {3, 5}, {2, 2}, {3, 2}};   // f5 d6 c3 d3
+    const Move moves[] = { { 5, 4 }, { 3, 5 }, { 2, 2 }, { 3, 2 } };   // f5 d6 c3 d3
     std::string before[4];
     for (int i = 0; i < 4; i++) {
         before[i] = GameBoardPicture();
@@ -265,4 +265,4 @@ TEST_F(HumanTurnTest, SnapshotIsTakenOncePerMoveWithStarsTurnedBack)
     EXPECT_EQ(blackSnapshot.board[0], 9);
 }
 
-}  // namespace
+}   // namespace

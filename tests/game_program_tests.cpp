@@ -72,12 +72,12 @@ struct GameCase {
 TEST(GameProgram, WholeTwoPersonGamesEndWithTheirResult)
 {
     const GameCase cases[] = {
-        {"black_wins_after_a_pass", [](const ReferenceGame &g) { return g.black > g.white && g.passes > 0; },
-         " Black winner!", 440},
-        {"white_wins_full_board", [](const ReferenceGame &g) { return g.white > g.black && g.empty == 0; },
-         " White winner!", 440},
-        {"drawn", [](const ReferenceGame &g) { return g.black == g.white; }, " Drawn game", 450},
-        {"empty_squares_left", [](const ReferenceGame &g) { return g.empty > 0; }, nullptr, 0},
+        { "black_wins_after_a_pass", [](const ReferenceGame &g) { return g.black > g.white && g.passes > 0; },
+          " Black winner!", 440 },
+        { "white_wins_full_board", [](const ReferenceGame &g) { return g.white > g.black && g.empty == 0; },
+          " White winner!", 440 },
+        { "drawn", [](const ReferenceGame &g) { return g.black == g.white; }, " Drawn game", 450 },
+        { "empty_squares_left", [](const ReferenceGame &g) { return g.empty > 0; }, nullptr, 0 },
     };
     for (const GameCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,8 +108,10 @@ TEST(GameProgram, WholeTwoPersonGamesEndWithTheirResult)
 
         const RecordEntry *result = LastOf(run.record, RecordKind::Text);
         ASSERT_NE(result, nullptr);
-        std::string text = c.text ? c.text : game.black > game.white ? " Black winner!"
-                                         : game.white > game.black ? " White winner!" : " Drawn game";
+        std::string text = c.text                    ? c.text
+                           : game.black > game.white ? " Black winner!"
+                           : game.white > game.black ? " White winner!"
+                                                     : " Drawn game";
         EXPECT_EQ(result->text, text);
         EXPECT_EQ(result->x, c.text ? c.x : text == " Drawn game" ? 450 : 440);
         EXPECT_EQ(result->y, 320);
@@ -132,7 +134,7 @@ TEST(GameProgram, AKeyWithoutAScanCodeEndsTheResultScreen)
     ReferenceGame game = FindGame([](const ReferenceGame &) { return true; });
     std::string script = std::string(START_ANSWERS) + "3500 unmapped_key_down 139\n";
     const int end = AddGameClicks(game, script);
-    for (int ms : {end + 1000, end + 1500}) {
+    for (int ms : { end + 1000, end + 1500 }) {
         script += std::to_string(ms) + " unmapped_key_down 138\n" + std::to_string(ms + 100) + " unmapped_key_up 138\n";
     }
     script += std::to_string(end + 1200) + " unmapped_key_up 139\n";
@@ -194,9 +196,9 @@ TEST(GameProgram, ClosedWindowEndsWithStatus0AtEveryStage)
     std::string wholeGame = START_ANSWERS;
     int end = AddGameClicks(game, wholeGame);
     const CloseCase cases[] = {
-        {"close_on_start_screen", "1000 close\n", false},
-        {"close_in_a_turn", std::string(START_ANSWERS) + Click(FIRST_CLICK_MS, 270, 230) + "6000 close\n", false},
-        {"close_on_result_screen", wholeGame + std::to_string(end + 1000) + " close\n", true},
+        { "close_on_start_screen", "1000 close\n", false },
+        { "close_in_a_turn", std::string(START_ANSWERS) + Click(FIRST_CLICK_MS, 270, 230) + "6000 close\n", false },
+        { "close_on_result_screen", wholeGame + std::to_string(end + 1000) + " close\n", true },
     };
     for (const CloseCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,4 +228,4 @@ TEST(GameProgram, ClosedStartScreenNeverShowsTheBoard)
     EXPECT_TRUE(EntriesOf(run.record, RecordKind::Image).empty());
 }
 
-}  // namespace
+}   // namespace

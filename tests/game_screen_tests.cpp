@@ -14,8 +14,8 @@ class Screen : public GameTest {};
 
 std::string ImageLine(int x, int y, int role, int opacity = 255)
 {
-    return "image " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(FAKE_IMAGE_HANDLE + role) + " 1 " + std::to_string(opacity);
+    return "image " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(FAKE_IMAGE_HANDLE + role) +
+           " 1 " + std::to_string(opacity);
 }
 
 TEST_F(Screen, DrawBoardDrawsEverythingInOrderAndHoldsIt180Ms)
@@ -60,8 +60,8 @@ struct ButtonCase {
 TEST_F(Screen, ButtonShowsItsThreeStates)
 {
     const ButtonCase cases[] = {
-        {0, 1, "image 402 242"}, {0, 3, "image 402 242"}, {0, 4, ""},
-        {0, 30, ""},             {1, 2, "image 406 245"}, {1, 7, "image 406 245"},
+        { 0, 1, "image 402 242" }, { 0, 3, "image 402 242" }, { 0, 4, "" }, { 0, 30, "" },
+        { 1, 2, "image 406 245" }, { 1, 7, "image 406 245" },
     };
     for (const ButtonCase &c : cases) {
         KitScriptClearRecord();
@@ -86,7 +86,7 @@ TEST_F(Screen, ButtonShowsItsThreeStates)
 
 TEST_F(Screen, CursorAndThinkingOverlayFollowTheSideToMove)
 {
-    for (int side : {SIDE_BLACK, SIDE_WHITE, SIDE_GAME_OVER}) {
+    for (int side : { SIDE_BLACK, SIDE_WHITE, SIDE_GAME_OVER }) {
         for (int black = 0; black < 2; black++) {
             for (int white = 0; white < 2; white++) {
                 KitScriptClearRecord();
@@ -122,15 +122,38 @@ struct ResultCase {
     int x;
 };
 
-const char *const EMPTY_ROWS = "........" "........" "........" "........" "........" "........";
+const char *const EMPTY_ROWS =
+    "........"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........";
 
 // Stars count as their colour's discs once turned back.
 const ResultCase RESULT_CASES[] = {
-    {"black wins", "XXXXXooo" "........", " Black winner!", 440},
-    {"white wins", "OOOOxx.." "........", " White winner!", 440},
-    {"drawn with empty squares", "Xxo.O..." "........", " Drawn game", 450},
-    {"full board drawn", "xxxxxxxx" "oooooooo" "xxxxxxxx" "oooooooo" "xxxxxxxx" "oooooooo" "xxxxxxxx" "oooooooo",
-     " Drawn game", 450},
+    { "black wins",
+      "XXXXXooo"
+      "........",
+      " Black winner!", 440 },
+    { "white wins",
+      "OOOOxx.."
+      "........",
+      " White winner!", 440 },
+    { "drawn with empty squares",
+      "Xxo.O..."
+      "........",
+      " Drawn game", 450 },
+    { "full board drawn",
+      "xxxxxxxx"
+      "oooooooo"
+      "xxxxxxxx"
+      "oooooooo"
+      "xxxxxxxx"
+      "oooooooo"
+      "xxxxxxxx"
+      "oooooooo",
+      " Drawn game", 450 },
 };
 
 TEST_F(Screen, ResultCountsTheDiscsAndWaitsForAKey)
@@ -168,4 +191,4 @@ TEST_F(Screen, ResultCountsTheDiscsAndWaitsForAKey)
     }
 }
 
-}  // namespace
+}   // namespace

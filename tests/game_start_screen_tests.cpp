@@ -43,19 +43,16 @@ TEST_F(StartScreen, TextsAccumulateWithTheirWaitsAndTheAssetsLoadInOrder)
     EXPECT_EQ(showMoves, 1);
     const auto &record = KitScriptRecord();
     EXPECT_TRUE(EntriesOf(record, RecordKind::Clear).empty()) << "nothing clears the start screen";
-    EXPECT_EQ(WaitsOf(record), (std::vector<int>{500, 700, 300, 700, 500}));
+    EXPECT_EQ(WaitsOf(record), (std::vector<int>{ 500, 700, 300, 700, 500 }));
 
     struct Expected {
         const char *text;
         int x, y;
     };
     const Expected texts[] = {
-        {"START Reversi　game\n", 20, 20},
-        {"先手　プレイヤー：0　　AI：1", 30, 50},
-        {"sente = player", 130, 80},
-        {"後手　プレイヤー：0　　AI：1", 40, 120},
-        {"gote = AI", 140, 150},
-        {"press ENTER to start", 150, 220},
+        { "START Reversi　game\n", 20, 20 }, { "先手　プレイヤー：0　　AI：1", 30, 50 },
+        { "sente = player", 130, 80 },       { "後手　プレイヤー：0　　AI：1", 40, 120 },
+        { "gote = AI", 140, 150 },           { "press ENTER to start", 150, 220 },
     };
     std::vector<RecordEntry> drawn = EntriesOf(record, RecordKind::Text);
     ASSERT_EQ(drawn.size(), 6u);
@@ -93,24 +90,45 @@ struct KeyCase {
     const char *name;
     std::vector<std::array<int, 3>> holds;   // key, down, up
     int blackIsComputer, whiteIsComputer;
-    int blackAnswerMs, whiteAnswerMs;        // when the answers appear
+    int blackAnswerMs, whiteAnswerMs;   // when the answers appear
 };
 
 TEST_F(StartScreen, KeysAreTakenAsHeldAndOnlyTheMainRowCounts)
 {
     const KeyCase cases[] = {
-        {"1 and 0 held together give the computer",
-         {{KEY_CODE_0, 1000, 1100}, {KEY_CODE_1, 1000, 1100}, {KEY_CODE_0, 2500, 2600}, {KEY_CODE_ENTER, 4000, 4100}},
-         1, 0, 1000, 2500},
-        {"0 still held answers the next question",
-         {{KEY_CODE_0, 0, 3000}, {KEY_CODE_ENTER, 4000, 4100}}, 0, 0, 500, 1500},
-        {"1 still held answers the next question",
-         {{KEY_CODE_1, 0, 3000}, {KEY_CODE_ENTER, 4000, 4100}}, 1, 1, 500, 1500},
-        {"keypad keys are ignored",
-         {{KEY_CODE_NUMPAD_1, 600, 700}, {KEY_CODE_NUMPAD_0, 800, 900}, {KEY_CODE_1, 1000, 1100},
-          {KEY_CODE_NUMPAD_0, 2100, 2200}, {KEY_CODE_0, 2500, 2600},
-          {KEY_CODE_NUMPAD_ENTER, 3500, 3600}, {KEY_CODE_ENTER, 4000, 4100}},
-         1, 0, 1000, 2500},
+        { "1 and 0 held together give the computer",
+          { { KEY_CODE_0, 1000, 1100 },
+            { KEY_CODE_1, 1000, 1100 },
+            { KEY_CODE_0, 2500, 2600 },
+            { KEY_CODE_ENTER, 4000, 4100 } },
+          1,
+          0,
+          1000,
+          2500 },
+        { "0 still held answers the next question",
+          { { KEY_CODE_0, 0, 3000 }, { KEY_CODE_ENTER, 4000, 4100 } },
+          0,
+          0,
+          500,
+          1500 },
+        { "1 still held answers the next question",
+          { { KEY_CODE_1, 0, 3000 }, { KEY_CODE_ENTER, 4000, 4100 } },
+          1,
+          1,
+          500,
+          1500 },
+        { "keypad keys are ignored",
+          { { KEY_CODE_NUMPAD_1, 600, 700 },
+            { KEY_CODE_NUMPAD_0, 800, 900 },
+            { KEY_CODE_1, 1000, 1100 },
+            { KEY_CODE_NUMPAD_0, 2100, 2200 },
+            { KEY_CODE_0, 2500, 2600 },
+            { KEY_CODE_NUMPAD_ENTER, 3500, 3600 },
+            { KEY_CODE_ENTER, 4000, 4100 } },
+          1,
+          0,
+          1000,
+          2500 },
     };
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,17 +154,17 @@ TEST_F(StartScreen, KeysAreTakenAsHeldAndOnlyTheMainRowCounts)
 struct CloseCase {
     const char *name;
     int closeMs;
-    size_t texts;               // drawn before it returns
+    size_t texts;   // drawn before it returns
     std::vector<int> waits;
 };
 
 TEST_F(StartScreen, ClosedWindowEndsTheKitAndReturns)
 {
     const CloseCase cases[] = {
-        {"while black is asked", 800, 2, {500}},
-        {"during the wait after black's answer", 1200, 4, {500, 700, 300}},
-        {"while white is asked", 2300, 4, {500, 700, 300}},
-        {"while Enter is awaited", 3500, 6, {500, 700, 300, 700}},
+        { "while black is asked", 800, 2, { 500 } },
+        { "during the wait after black's answer", 1200, 4, { 500, 700, 300 } },
+        { "while white is asked", 2300, 4, { 500, 700, 300 } },
+        { "while Enter is awaited", 3500, 6, { 500, 700, 300, 700 } },
     };
     for (const CloseCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,4 +186,4 @@ TEST_F(StartScreen, ClosedWindowEndsTheKitAndReturns)
     }
 }
 
-}  // namespace
+}   // namespace

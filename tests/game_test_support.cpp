@@ -22,11 +22,11 @@ const char *const AFTER_F5_BOARD =
     "........";
 
 const char *const IMAGE_PATHS[ROLE_COUNT] = {
-    "画像/オセロ背景.png", "画像/オセロ黒石.bmp", "画像/オセロ白石.bmp", "画像/オセロ黒星.png",
-    "画像/オセロ白星.png", "画像/afterpass.png", "画像/AI思考中.png", "画像/パス禁止.png",
-    "画像/カーソル.bmp", "画像/メッセージOFF.png", "画像/PASS.png",
+    "画像/オセロ背景.png", "画像/オセロ黒石.bmp",    "画像/オセロ白石.bmp", "画像/オセロ黒星.png",
+    "画像/オセロ白星.png", "画像/afterpass.png",     "画像/AI思考中.png",   "画像/パス禁止.png",
+    "画像/カーソル.bmp",   "画像/メッセージOFF.png", "画像/PASS.png",
 };
-const char *const SOUND_PATHS[3] = {"sound/seput.ogg", "sound/modosu.ogg", "sound/yarinaosu.ogg"};
+const char *const SOUND_PATHS[3] = { "sound/seput.ogg", "sound/modosu.ogg", "sound/yarinaosu.ogg" };
 
 static const std::string CELL_CHARS = "xoXO.";
 
@@ -131,8 +131,8 @@ std::vector<Picture> Pictures(const std::vector<RecordEntry> &record, const std:
         case ROLE_BLACK_STAR:
         case ROLE_WHITE_STAR: {
             int column = (e.x - 57) / 40, row = (e.y - 51) / 40;
-            bool onGrid = (e.x - 57) % 40 == 0 && (e.y - 51) % 40 == 0 && column >= 0 && column < 8 &&
-                          row >= 0 && row < 8;
+            bool onGrid =
+                (e.x - 57) % 40 == 0 && (e.y - 51) % 40 == 0 && column >= 0 && column < 8 && row >= 0 && row < 8;
             if (!onGrid) {
                 ADD_FAILURE() << "a disc drawn off the grid at " << e.x << "," << e.y;
                 break;
@@ -201,9 +201,9 @@ void GameTest::SetUp()
     SetScreenMode(640, 400, 32, 60);
     ASSERT_EQ(InitialiseLibrary(), 0);
 
-    int *images[ROLE_COUNT] = {&backgroundImage, &blackStoneImage, &whiteStoneImage, &blackStarImage,
-                               &whiteStarImage, &redoButtonImage, &thinkingImage, &takeBackDisabledImage,
-                               &cursorImage, &messageOffImage, &passImage};
+    int *images[ROLE_COUNT] = { &backgroundImage, &blackStoneImage, &whiteStoneImage, &blackStarImage,
+                                &whiteStarImage,  &redoButtonImage, &thinkingImage,   &takeBackDisabledImage,
+                                &cursorImage,     &messageOffImage, &passImage };
     for (int role = 0; role < ROLE_COUNT; role++) *images[role] = FAKE_IMAGE_HANDLE + role;
     putSound = FAKE_SOUND_HANDLE;
     takeBackSound = FAKE_SOUND_HANDLE + 1;
@@ -241,10 +241,7 @@ void GameTest::AddClick(int ms, int x, int y)
     KitScriptAddEvent(ms + 5, ScriptEventType::MouseUp, MOUSE_BUTTON_LEFT);
 }
 
-std::vector<Picture> GameTest::RecordedPictures()
-{
-    return Pictures(KitScriptRecord(), FakeHandleRoles());
-}
+std::vector<Picture> GameTest::RecordedPictures() { return Pictures(KitScriptRecord(), FakeHandleRoles()); }
 
 int SquareCentreX(int column) { return 57 + 40 * column + 20; }
 int SquareCentreY(int row) { return 51 + 40 * row + 20; }
@@ -259,7 +256,7 @@ ReferenceBoard ReferenceStart()
     return board;
 }
 
-static const int STEPS[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+static const int STEPS[8][2] = { { -1, -1 }, { -1, 0 }, { -1, 1 }, { 0, -1 }, { 0, 1 }, { 1, -1 }, { 1, 0 }, { 1, 1 } };
 
 static int LineFlips(const ReferenceBoard &board, int column, int row, int colour, const int step[2])
 {

@@ -19,9 +19,18 @@ std::string GameBoardPicture();
 
 // Image roles, in the order the start screen loads them.
 enum ImageRole {
-    ROLE_BACKGROUND, ROLE_BLACK_STONE, ROLE_WHITE_STONE, ROLE_BLACK_STAR, ROLE_WHITE_STAR,
-    ROLE_REDO_BUTTON, ROLE_THINKING, ROLE_TAKE_BACK_DISABLED, ROLE_CURSOR, ROLE_MESSAGE_OFF,
-    ROLE_PASS, ROLE_COUNT
+    ROLE_BACKGROUND,
+    ROLE_BLACK_STONE,
+    ROLE_WHITE_STONE,
+    ROLE_BLACK_STAR,
+    ROLE_WHITE_STAR,
+    ROLE_REDO_BUTTON,
+    ROLE_THINKING,
+    ROLE_TAKE_BACK_DISABLED,
+    ROLE_CURSOR,
+    ROLE_MESSAGE_OFF,
+    ROLE_PASS,
+    ROLE_COUNT
 };
 extern const char *const IMAGE_PATHS[ROLE_COUNT];
 extern const char *const SOUND_PATHS[3];
@@ -43,7 +52,7 @@ struct Picture {
     std::string board;                  // the discs drawn, as a board picture
     int cursorY = -1;                   // -1 when no cursor was drawn
     bool thinking = false;
-    int buttonRole = -1;                // the overlay over the button, or -1
+    int buttonRole = -1;   // the overlay over the button, or -1
     bool pass = false;
 };
 std::vector<Picture> Pictures(const std::vector<RecordEntry> &record, const std::map<int, int> &roles);
@@ -77,16 +86,16 @@ struct ReferenceBoard {
     int cell[8][8] = {};
 };
 ReferenceBoard ReferenceStart();
-int ReferenceFlips(const ReferenceBoard &board, int column, int row, int colour);  // discs flipped
-int ReferenceLines(const ReferenceBoard &board, int column, int row, int colour);  // lines that flip
+int ReferenceFlips(const ReferenceBoard &board, int column, int row, int colour);   // discs flipped
+int ReferenceLines(const ReferenceBoard &board, int column, int row, int colour);   // lines that flip
 void ReferencePlay(ReferenceBoard &board, int column, int row, int colour);
 std::string ReferencePicture(const ReferenceBoard &board);
 
 // A whole game played by both sides at random among the legal squares.
 struct ReferenceGame {
-    std::vector<int> moves;      // column*8 + row, in order
-    std::vector<int> lines;      // how many lines each move flips
-    std::vector<int> passAfter;  // 1 when the other side must pass after the move
+    std::vector<int> moves;       // column*8 + row, in order
+    std::vector<int> lines;       // how many lines each move flips
+    std::vector<int> passAfter;   // 1 when the other side must pass after the move
     int passes = 0;
     ReferenceBoard final;
     int black = 0, white = 0, empty = 0;

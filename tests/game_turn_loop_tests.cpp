@@ -36,7 +36,8 @@ TEST_F(TurnLoop, OneMoveAsThePlayerSeesIt)
     // Two redraws before the turn, the put and one line (k + 1 = 2), the
     // picture after the turn, then the two redraws of the next turn.
     const Expected expected[] = {
-        {start, 39}, {start, 39}, {put, 39}, {put, 39}, {flipped, 147}, {Plain(flipped), 147}, {Plain(flipped), 147},
+        { start, 39 },           { start, 39 },           { put, 39 }, { put, 39 }, { flipped, 147 },
+        { Plain(flipped), 147 }, { Plain(flipped), 147 },
     };
     std::vector<Picture> pictures = RecordedPictures();
     ASSERT_EQ(pictures.size(), std::size(expected));
@@ -82,8 +83,8 @@ TEST_F(TurnLoop, PassIsShownFor2000MsAndTheSameSideMovesAgain)
 {
     SetGameBoard(WHITE_PASSES);
     moveCounter = 7;
-    AddClick(1000, SquareCentreX(4), SquareCentreY(6));  // e7
-    AddClick(5000, SquareCentreX(2), SquareCentreY(6));  // c7
+    AddClick(1000, SquareCentreX(4), SquareCentreY(6));   // e7
+    AddClick(5000, SquareCentreX(2), SquareCentreY(6));   // c7
     KitScriptAddEvent(8000, ScriptEventType::Close);
     EXPECT_EQ(RunTurnLoop(), 0);
 
@@ -132,7 +133,7 @@ const char *const LAST_MOVE =
 TEST_F(TurnLoop, GameEndsWhenNobodyCanMoveWithSquaresLeft)
 {
     SetGameBoard(LAST_MOVE);
-    AddClick(1000, SquareCentreX(0), SquareCentreY(4));  // a5
+    AddClick(1000, SquareCentreX(0), SquareCentreY(4));   // a5
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunTurnLoop(), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "game end\n");
@@ -149,9 +150,9 @@ TEST_F(TurnLoop, GameEndsWhenNobodyCanMoveWithSquaresLeft)
 
 TEST_F(TurnLoop, IllegalClicksRedrawAndTheTurnGoesOn)
 {
-    AddClick(1000, SquareCentreX(0), SquareCentreY(0));  // a1 flips nothing
-    AddClick(2000, SquareCentreX(3), SquareCentreY(3));  // d4 is occupied
-    AddClick(3000, 20, 20);                              // outside: ignored
+    AddClick(1000, SquareCentreX(0), SquareCentreY(0));   // a1 flips nothing
+    AddClick(2000, SquareCentreX(3), SquareCentreY(3));   // d4 is occupied
+    AddClick(3000, 20, 20);                               // outside: ignored
     KitScriptAddEvent(4000, ScriptEventType::Close);
     EXPECT_EQ(RunTurnLoop(), 0);
     std::vector<Picture> pictures = RecordedPictures();
@@ -164,4 +165,4 @@ TEST_F(TurnLoop, IllegalClicksRedrawAndTheTurnGoesOn)
     EXPECT_EQ(sideToMove, SIDE_BLACK);
 }
 
-}  // namespace
+}   // namespace

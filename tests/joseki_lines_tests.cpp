@@ -26,9 +26,9 @@ std::vector<std::string> Made(const std::string &source, std::string *error = nu
 
 TEST(JosekiLines, EachFirstMoveIsTurnedToF5)
 {
-    const std::vector<std::string> tiger = {"d6 f5", "c3 f5d6", "d3 f5d6c3", "c4 f5d6c3d3", "f4 f5d6c3d3 c4"};
+    const std::vector<std::string> tiger = { "d6 f5", "c3 f5d6", "d3 f5d6c3", "c4 f5d6c3d3", "f4 f5d6c3d3 c4" };
     // The Tiger from each first move: e6 f4 c3 c4 d3, d3 c5 f6 f5 e6, c4 e3 f6 e6 f5.
-    for (const char *source : {"f5 d6 c3 d3 c4 f4", "e6 f4 c3 c4 d3 d6", "d3 c5 f6 f5 e6 e3", "c4 e3 f6 e6 f5 c5"}) {
+    for (const char *source : { "f5 d6 c3 d3 c4 f4", "e6 f4 c3 c4 d3 d6", "d3 c5 f6 f5 e6 e3", "c4 e3 f6 e6 f5 c5" }) {
         SCOPED_TRACE(source);
         std::string error;
         EXPECT_EQ(Made(source, &error), tiger) << error;
@@ -44,8 +44,8 @@ TEST(JosekiLines, AnswerOnlyMovesAreNeverRepliesAndSharedPositionsAreWrittenOnce
         "f5 ?f4 e3\n"
         "\n"
         "f5 d6 c3 ?g5 d7\n";
-    const std::vector<std::string> expected = {"d6 f5", "c3 f5d6", "d3 f5d6c3", "c4 f5d6c3d3", "f4 f5d6c3d3 c4",
-                                               "c5 f5d6c3d3 c4f4", "e3 f5f4", "d7 f5d6c3g5"};
+    const std::vector<std::string> expected = { "d6 f5",          "c3 f5d6",          "d3 f5d6c3", "c4 f5d6c3d3",
+                                                "f4 f5d6c3d3 c4", "c5 f5d6c3d3 c4f4", "e3 f5f4",   "d7 f5d6c3g5" };
     std::string error;
     EXPECT_EQ(Made(source, &error), expected) << error;
 }
@@ -70,16 +70,16 @@ struct Fault {
 TEST(JosekiLines, SourceFaultsStopTheBook)
 {
     const Fault faults[] = {
-        {"illegal move", "f5 d6 c3 d3\nf5 d6 e3\n", "line 2: move 3 (e3) is not legal"},
-        {"occupied square", "f5 d6 d6\n", "move 3 (d6) is not legal"},
-        {"first move", "f4 d6\n", "the first move must be one of f5, e6, d3, c4"},
-        {"first move answer-only", "?f5 d6\n", "the first move is never the book's"},
-        {"upper case", "f5 D6\n", "expected a move like f5"},
-        {"lone letter", "f5 d\n", "expected a move like f5"},
-        {"row 9", "f5 d9\n", "expected a move like f5"},
-        {"mark without move", "f5 d6 ?\n", "with no move behind it"},
-        {"played and answered", "f5 d6 c3\nf5 d6 ?c3 d3\n", "one line plays c3 and another only answers it"},
-        {"too long", "f5d6c3d3c4f4c5b3c2e6c6b4b5d2e3a6c1b1f3f6e7g5g6g4 h6g3\n", "more moves than the book can use"},
+        { "illegal move", "f5 d6 c3 d3\nf5 d6 e3\n", "line 2: move 3 (e3) is not legal" },
+        { "occupied square", "f5 d6 d6\n", "move 3 (d6) is not legal" },
+        { "first move", "f4 d6\n", "the first move must be one of f5, e6, d3, c4" },
+        { "first move answer-only", "?f5 d6\n", "the first move is never the book's" },
+        { "upper case", "f5 D6\n", "expected a move like f5" },
+        { "lone letter", "f5 d\n", "expected a move like f5" },
+        { "row 9", "f5 d9\n", "expected a move like f5" },
+        { "mark without move", "f5 d6 ?\n", "with no move behind it" },
+        { "played and answered", "f5 d6 c3\nf5 d6 ?c3 d3\n", "one line plays c3 and another only answers it" },
+        { "too long", "f5d6c3d3c4f4c5b3c2e6c6b4b5d2e3a6c1b1f3f6e7g5g6g4 h6g3\n", "more moves than the book can use" },
     };
     for (const Fault &f : faults) {
         SCOPED_TRACE(f.name);
@@ -89,4 +89,4 @@ TEST(JosekiLines, SourceFaultsStopTheBook)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -17,19 +17,22 @@ constexpr uint32_t WHITE = 0xFFFFFF;
 
 class KitDrawing : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StartScriptedKit(64, 48);
         ASSERT_TRUE(KitWriteBmp(folder.File("white.bmp"), MakeImage(16, 4, 0xFFFFFFFF)));
         white = LoadImageFile(folder.File("white.bmp").c_str(), 0);
         ASSERT_GE(white, 0);
     }
-    int LoadPng(const std::string &name, const KitImage &image) {
+    int LoadPng(const std::string &name, const KitImage &image)
+    {
         EXPECT_TRUE(KitWritePng(folder.File(name), image));
         return LoadImageFile(folder.File(name).c_str(), 0);
     }
     // A white area to blend onto.
     void DrawWhiteBackground() { DrawImage(0, 0, white, 0); }
-    std::vector<uint32_t> Frame() {
+    std::vector<uint32_t> Frame()
+    {
         std::vector<uint32_t> pixels;
         for (int y = 0; y < KitScriptFrameHeight(); ++y)
             for (int x = 0; x < KitScriptFrameWidth(); ++x) pixels.push_back(KitScriptPixel(x, y));
@@ -39,7 +42,8 @@ protected:
     int white = -1;
 };
 
-void ExpectNear(uint32_t actual, uint32_t expected, const char *what) {
+void ExpectNear(uint32_t actual, uint32_t expected, const char *what)
+{
     EXPECT_NEAR(Red(actual), Red(expected), 1) << what;
     EXPECT_NEAR(Green(actual), Green(expected), 1) << what;
     EXPECT_NEAR(Blue(actual), Blue(expected), 1) << what;
@@ -49,23 +53,21 @@ struct KeyOpacityCase {
     int useKey;
     int blendMode;
     int param;
-    uint32_t keyPixel, redPixel, nearKeyPixel;  // what the frame shows over white
+    uint32_t keyPixel, redPixel, nearKeyPixel;   // what the frame shows over white
 };
 
-TEST_F(KitDrawing, ColourKeyAndOpacityOnFramePixels) {
+TEST_F(KitDrawing, ColourKeyAndOpacityOnFramePixels)
+{
     // Key colour, a red, and a colour one step off the key.
     KitImage sprite = MakeImage(3, 1, 0);
-    sprite.pixels = {0xFF646400, 0xFFC80000, 0xFF646401};
+    sprite.pixels = { 0xFF646400, 0xFFC80000, 0xFF646401 };
     const int handle = LoadPng("sprite.png", sprite);
     ASSERT_GE(handle, 0);
     SetColourKey(100, 100, 0);
     const KeyOpacityCase cases[] = {
-        {1, BLEND_NONE, 0, WHITE, 0xC80000, 0x646401},
-        {0, BLEND_NONE, 0, 0x646400, 0xC80000, 0x646401},
-        {1, BLEND_ALPHA, 128, WHITE, 0xE37F7F, 0xB1B17F},
-        {0, BLEND_ALPHA, 64, 0xD8D8BF, 0xF1BFBF, 0xD8D8BF},
-        {1, BLEND_ALPHA, 0, WHITE, WHITE, WHITE},
-        {1, BLEND_ALPHA, 255, WHITE, 0xC80000, 0x646401},
+        { 1, BLEND_NONE, 0, WHITE, 0xC80000, 0x646401 },    { 0, BLEND_NONE, 0, 0x646400, 0xC80000, 0x646401 },
+        { 1, BLEND_ALPHA, 128, WHITE, 0xE37F7F, 0xB1B17F }, { 0, BLEND_ALPHA, 64, 0xD8D8BF, 0xF1BFBF, 0xD8D8BF },
+        { 1, BLEND_ALPHA, 0, WHITE, WHITE, WHITE },         { 1, BLEND_ALPHA, 255, WHITE, 0xC80000, 0x646401 },
     };
     for (const KeyOpacityCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "useKey " << c.useKey << " blend " << c.blendMode << " " << c.param);
@@ -86,9 +88,10 @@ TEST_F(KitDrawing, ColourKeyAndOpacityOnFramePixels) {
     EXPECT_EQ(KitScriptPixel(2, 1), 0xC80000u);
 }
 
-TEST_F(KitDrawing, PngAlphaIsHonouredWithTheKeyAndIgnoredWithout) {
+TEST_F(KitDrawing, PngAlphaIsHonouredWithTheKeyAndIgnoredWithout)
+{
     KitImage sprite = MakeImage(3, 1, 0);
-    sprite.pixels = {0x00FF0000, 0x80FF0000, 0xFF0000FF};  // clear, half and full
+    sprite.pixels = { 0x00FF0000, 0x80FF0000, 0xFF0000FF };   // clear, half and full
     const int handle = LoadPng("alpha.png", sprite);
     ASSERT_GE(handle, 0);
     SetBlendMode(BLEND_NONE, 0);
@@ -111,18 +114,19 @@ TEST_F(KitDrawing, PngAlphaIsHonouredWithTheKeyAndIgnoredWithout) {
     ExpectNear(KitScriptPixel(2, 0), 0x7F7FFF, "full alpha at half opacity");
 }
 
-TEST_F(KitDrawing, PngAndBmpLandWhereTheyBelong) {
+TEST_F(KitDrawing, PngAndBmpLandWhereTheyBelong)
+{
     // 3 by 2 with a colour of its own on every pixel; BMP rows are stored
     // bottom-up and padded, so a flipped or skewed decoder shows here.
     KitImage image = MakeImage(3, 2, 0);
-    image.pixels = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF112233};
+    image.pixels = { 0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF112233 };
     ASSERT_TRUE(KitWritePng(folder.File("p.png"), image));
     ASSERT_TRUE(KitWriteBmp(folder.File("p.bmp"), image));
     struct Placement {
         int x, y;
     };
-    const Placement placements[] = {{5, 7}, {-1, 46}, {62, -1}};
-    for (const char *name : {"p.png", "p.bmp"}) {
+    const Placement placements[] = { { 5, 7 }, { -1, 46 }, { 62, -1 } };
+    for (const char *name : { "p.png", "p.bmp" }) {
         const int handle = LoadImageFile(folder.File(name).c_str(), 0);
         ASSERT_GE(handle, 0) << name;
         for (const Placement &at : placements) {
@@ -140,7 +144,8 @@ TEST_F(KitDrawing, PngAndBmpLandWhereTheyBelong) {
     }
 }
 
-TEST_F(KitDrawing, AFileThatDoesNotLoadGivesMinusOneAndDrawsNothing) {
+TEST_F(KitDrawing, AFileThatDoesNotLoadGivesMinusOneAndDrawsNothing)
+{
     {
         std::ofstream(folder.File("text.png")) << "not an image";
         KitImage image = MakeImage(8, 8, 0xFF00FF00);
@@ -155,14 +160,14 @@ TEST_F(KitDrawing, AFileThatDoesNotLoadGivesMinusOneAndDrawsNothing) {
     }
     DrawWhiteBackground();
     const std::vector<uint32_t> before = Frame();
-    for (const char *name : {"missing.png", "text.png", "cut.png", "cut.bmp", "画像/ない.bmp"}) {
+    for (const char *name : { "missing.png", "text.png", "cut.png", "cut.bmp", "画像/ない.bmp" }) {
         SCOPED_TRACE(name);
         const int handle = LoadImageFile(folder.File(name).c_str(), 0);
         EXPECT_EQ(handle, -1);
         DrawImage(0, 0, handle, 1);
         DrawImage(0, 0, handle, 0);
     }
-    DrawImage(0, 0, 99, 0);  // never given out
+    DrawImage(0, 0, 99, 0);   // never given out
     EXPECT_EQ(Frame(), before);
     int drawnMinusOne = 0;
     for (const RecordEntry &e : KitScriptRecord())
@@ -170,7 +175,8 @@ TEST_F(KitDrawing, AFileThatDoesNotLoadGivesMinusOneAndDrawsNothing) {
     EXPECT_EQ(drawnMinusOne, 10) << "every call is in the record";
 }
 
-TEST_F(KitDrawing, JapaneseTextDrawsAtItsPositionAndNewlineStartsASecondLine) {
+TEST_F(KitDrawing, JapaneseTextDrawsAtItsPositionAndNewlineStartsASecondLine)
+{
     ASSERT_TRUE(KitFontAvailable()) << "no Japanese font through fontconfig";
     StartScriptedKit(200, 80);
     const unsigned colour = MakeColour(25, 255, 255);
@@ -218,7 +224,8 @@ TEST_F(KitDrawing, JapaneseTextDrawsAtItsPositionAndNewlineStartsASecondLine) {
     EXPECT_EQ(entry.colour, 0x19FFFFu);
 }
 
-TEST_F(KitDrawing, ClearScreenFillsBlackAndEndLibraryStopsDrawing) {
+TEST_F(KitDrawing, ClearScreenFillsBlackAndEndLibraryStopsDrawing)
+{
     DrawWhiteBackground();
     ASSERT_EQ(KitScriptPixel(0, 0), WHITE);
     ClearScreen();
@@ -235,4 +242,4 @@ TEST_F(KitDrawing, ClearScreenFillsBlackAndEndLibraryStopsDrawing) {
     EXPECT_EQ(LoadImageFile(folder.File("white.bmp").c_str(), 0), -1) << "loading after the end";
 }
 
-}  // namespace
+}   // namespace

@@ -12,16 +12,18 @@ namespace {
 class KitInput : public ::testing::Test {
 protected:
     void SetUp() override { StartScriptedKit(640, 400); }
-    static int Count(RecordKind kind) {
+    static int Count(RecordKind kind)
+    {
         int n = 0;
         for (const RecordEntry &e : KitScriptRecord()) n += e.kind == kind;
         return n;
     }
 };
 
-TEST_F(KitInput, MainRowAndKeypadKeysAreApart) {
-    const int codes[] = {KEY_CODE_1, KEY_CODE_0, KEY_CODE_ENTER, KEY_CODE_NUMPAD_1, KEY_CODE_NUMPAD_0,
-                         KEY_CODE_NUMPAD_ENTER};
+TEST_F(KitInput, MainRowAndKeypadKeysAreApart)
+{
+    const int codes[] = { KEY_CODE_1,        KEY_CODE_0,        KEY_CODE_ENTER,
+                          KEY_CODE_NUMPAD_1, KEY_CODE_NUMPAD_0, KEY_CODE_NUMPAD_ENTER };
     int t = 10;
     for (int held : codes) {
         SCOPED_TRACE(testing::Message() << "holding " << held);
@@ -37,14 +39,15 @@ TEST_F(KitInput, MainRowAndKeypadKeysAreApart) {
     EXPECT_EQ(IsKeyDown(KEY_CODE_COUNT), 0);
 }
 
-TEST_F(KitInput, MouseButtonsAndPosition) {
+TEST_F(KitInput, MouseButtonsAndPosition)
+{
     KitScriptAddEvent(5, ScriptEventType::MouseMove, 377, 52);
     KitScriptAddEvent(6, ScriptEventType::MouseDown, MOUSE_BUTTON_LEFT);
     KitScriptAddEvent(7, ScriptEventType::MouseDown, MOUSE_BUTTON_RIGHT);
     KitScriptAddEvent(8, ScriptEventType::MouseUp, MOUSE_BUTTON_LEFT);
     KitScriptAddEvent(9, ScriptEventType::MouseDown, MOUSE_BUTTON_MIDDLE);
-    const int expected[] = {0, MOUSE_BUTTON_LEFT, MOUSE_BUTTON_LEFT | MOUSE_BUTTON_RIGHT, MOUSE_BUTTON_RIGHT,
-                            MOUSE_BUTTON_RIGHT | MOUSE_BUTTON_MIDDLE};
+    const int expected[] = { 0, MOUSE_BUTTON_LEFT, MOUSE_BUTTON_LEFT | MOUSE_BUTTON_RIGHT, MOUSE_BUTTON_RIGHT,
+                             MOUSE_BUTTON_RIGHT | MOUSE_BUTTON_MIDDLE };
     for (int i = 0; i < 5; ++i) {
         WaitMilliseconds(5 + i - KitScriptClock());
         EXPECT_EQ(ReadMouseButtons(), expected[i]) << "at " << KitScriptClock() << " ms";
@@ -56,7 +59,8 @@ TEST_F(KitInput, MouseButtonsAndPosition) {
     EXPECT_EQ(MOUSE_BUTTON_LEFT, 1);
 }
 
-TEST_F(KitInput, ProcessMessagesGivesMinusOneAfterACloseAndAfterTheEnd) {
+TEST_F(KitInput, ProcessMessagesGivesMinusOneAfterACloseAndAfterTheEnd)
+{
     KitScriptAddEvent(20, ScriptEventType::Close);
     int calls = 0;
     while (ProcessMessages() == 0) ++calls;
@@ -78,7 +82,8 @@ TEST_F(KitInput, ProcessMessagesGivesMinusOneAfterACloseAndAfterTheEnd) {
     EXPECT_EQ(KitScriptRecord().back().value, -1);
 }
 
-TEST_F(KitInput, WaitMillisecondsWaitsItsFullTimeAfterAClose) {
+TEST_F(KitInput, WaitMillisecondsWaitsItsFullTimeAfterAClose)
+{
     KitScriptAddEvent(100, ScriptEventType::KeyDown, KEY_CODE_ENTER);
     WaitMilliseconds(180);
     EXPECT_EQ(KitScriptClock(), 180);
@@ -98,7 +103,8 @@ TEST_F(KitInput, WaitMillisecondsWaitsItsFullTimeAfterAClose) {
     EXPECT_EQ(Count(RecordKind::Wait), 4);
 }
 
-TEST_F(KitInput, WaitForKeyIgnoresAKeyHeldOnEntry) {
+TEST_F(KitInput, WaitForKeyIgnoresAKeyHeldOnEntry)
+{
     KitScriptAddEvent(0, ScriptEventType::KeyDown, KEY_CODE_ENTER);
     ProcessMessages();
     ASSERT_EQ(IsKeyDown(KEY_CODE_ENTER), 1);
@@ -108,21 +114,22 @@ TEST_F(KitInput, WaitForKeyIgnoresAKeyHeldOnEntry) {
     EXPECT_EQ(KitScriptClock(), 500);
 }
 
-TEST_F(KitInput, WaitForKeyEndsOnAnyKeyButtonOrPadButton) {
+TEST_F(KitInput, WaitForKeyEndsOnAnyKeyButtonOrPadButton)
+{
     struct Press {
         ScriptEventType down, up;
         int what;
         int result;
     };
     const Press presses[] = {
-        {ScriptEventType::KeyDown, ScriptEventType::KeyUp, KEY_CODE_0, KEY_CODE_0},
-        {ScriptEventType::MouseDown, ScriptEventType::MouseUp, MOUSE_BUTTON_RIGHT, 0},
-        {ScriptEventType::PadDown, ScriptEventType::PadUp, 3, 0},
-        {ScriptEventType::UnmappedKeyDown, ScriptEventType::UnmappedKeyUp, 138, 0},  // as 変換 comes
+        { ScriptEventType::KeyDown, ScriptEventType::KeyUp, KEY_CODE_0, KEY_CODE_0 },
+        { ScriptEventType::MouseDown, ScriptEventType::MouseUp, MOUSE_BUTTON_RIGHT, 0 },
+        { ScriptEventType::PadDown, ScriptEventType::PadUp, 3, 0 },
+        { ScriptEventType::UnmappedKeyDown, ScriptEventType::UnmappedKeyUp, 138, 0 },   // as 変換 comes
     };
     for (const Press &p : presses) {
         const int start = KitScriptClock();
-        KitScriptAddEvent(start + 40, ScriptEventType::MouseMove, 10, 10);  // not a press
+        KitScriptAddEvent(start + 40, ScriptEventType::MouseMove, 10, 10);   // not a press
         KitScriptAddEvent(start + 70, p.down, p.what);
         KitScriptAddEvent(start + 90, p.up, p.what);
         EXPECT_EQ(WaitForKey(), p.result);
@@ -131,7 +138,8 @@ TEST_F(KitInput, WaitForKeyEndsOnAnyKeyButtonOrPadButton) {
     }
 }
 
-TEST_F(KitInput, AKeyWithoutAScanCodeHeldOnEntryHoldsTheWaitBack) {
+TEST_F(KitInput, AKeyWithoutAScanCodeHeldOnEntryHoldsTheWaitBack)
+{
     KitScriptAddEvent(0, ScriptEventType::UnmappedKeyDown, 136);
     ProcessMessages();
     for (int code = 0; code < KEY_CODE_COUNT; ++code) ASSERT_EQ(IsKeyDown(code), 0) << "no scan code answers it";
@@ -146,8 +154,9 @@ TEST_F(KitInput, AKeyWithoutAScanCodeHeldOnEntryHoldsTheWaitBack) {
     EXPECT_EQ(KitScriptClock(), 300);
 }
 
-TEST_F(KitInput, WaitForKeyReturnsAtOnceAfterAClose) {
-    KitScriptAddEvent(0, ScriptEventType::KeyDown, KEY_CODE_1);  // held through the close
+TEST_F(KitInput, WaitForKeyReturnsAtOnceAfterAClose)
+{
+    KitScriptAddEvent(0, ScriptEventType::KeyDown, KEY_CODE_1);   // held through the close
     KitScriptAddEvent(250, ScriptEventType::Close);
     ProcessMessages();
     EXPECT_EQ(WaitForKey(), -1) << "closed while a key was held";
@@ -158,7 +167,8 @@ TEST_F(KitInput, WaitForKeyReturnsAtOnceAfterAClose) {
     EXPECT_EQ(Count(RecordKind::WaitForKey), 3);
 }
 
-TEST_F(KitInput, AnInactiveWindowHoldsProcessMessagesOnlyWithRunWhileInactiveOff) {
+TEST_F(KitInput, AnInactiveWindowHoldsProcessMessagesOnlyWithRunWhileInactiveOff)
+{
     KitScriptAddEvent(10, ScriptEventType::Inactive);
     KitScriptAddEvent(1000, ScriptEventType::Active);
     KitScriptAddEvent(2000, ScriptEventType::Inactive);
@@ -178,7 +188,8 @@ TEST_F(KitInput, AnInactiveWindowHoldsProcessMessagesOnlyWithRunWhileInactiveOff
     EXPECT_EQ(KitScriptClock(), 3000) << "held until the close";
 }
 
-TEST_F(KitInput, AScriptThatRunsOutOfInputClosesTheWindow) {
+TEST_F(KitInput, AScriptThatRunsOutOfInputClosesTheWindow)
+{
     KitScriptAddEvent(1000, ScriptEventType::KeyDown, KEY_CODE_1);
     WaitMilliseconds(600998);
     EXPECT_EQ(ProcessMessages(), 0);
@@ -186,4 +197,4 @@ TEST_F(KitInput, AScriptThatRunsOutOfInputClosesTheWindow) {
     EXPECT_EQ(KitScriptClock(), 601000);
 }
 
-}  // namespace
+}   // namespace

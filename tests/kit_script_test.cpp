@@ -12,7 +12,8 @@
 
 namespace {
 
-TEST(KitRecord, EveryCallIsRecordedInItsFileForm) {
+TEST(KitRecord, EveryCallIsRecordedInItsFileForm)
+{
     KitScriptReset();
     SetWindowTitle("Torvane \"二\"\\");
     ChangeWindowMode(1);
@@ -73,10 +74,18 @@ TEST(KitRecord, EveryCallIsRecordedInItsFileForm) {
     }
 }
 
-TEST(KitRecord, ABadRecordLineIsRefused) {
+TEST(KitRecord, ABadRecordLineIsRefused)
+{
     const char *bad[] = {
-        "x clear\n", "0 nothing\n", "0 image 1 2\n", "0 text 1 2 3\n", "0 load_image 1 \"open\n",
-        "0 clear 5\n", "0 load_sound 2\n", "0 sound 1 \"text\"\n", "0 text 1 2 3 \"bad \\q\"\n",
+        "x clear\n",
+        "0 nothing\n",
+        "0 image 1 2\n",
+        "0 text 1 2 3\n",
+        "0 load_image 1 \"open\n",
+        "0 clear 5\n",
+        "0 load_sound 2\n",
+        "0 sound 1 \"text\"\n",
+        "0 text 1 2 3 \"bad \\q\"\n",
     };
     for (const char *line : bad) {
         std::vector<RecordEntry> out(1);
@@ -85,25 +94,28 @@ TEST(KitRecord, ABadRecordLineIsRefused) {
     }
 }
 
-TEST(KitScript, EventsTakeEffectInTimeOrder) {
+TEST(KitScript, EventsTakeEffectInTimeOrder)
+{
     KitScriptReset();
-    ASSERT_TRUE(KitScriptLoad("# a comment line\n"
-                              "\n"
-                              "30 key_up 2   # given before its key_down\n"
-                              "10 key_down 2\n"
-                              "20 mouse_move 100 200\n"
-                              "20 mouse_down 3\n"
-                              "25 mouse_up 1\n"
-                              "40 pad_down 1\n"
-                              "45 pad_up 1\n"
-                              "50 inactive\n"
-                              "60 active\n"
-                              "70 close\n"));
+    ASSERT_TRUE(
+        KitScriptLoad("# a comment line\n"
+                      "\n"
+                      "30 key_up 2   # given before its key_down\n"
+                      "10 key_down 2\n"
+                      "20 mouse_move 100 200\n"
+                      "20 mouse_down 3\n"
+                      "25 mouse_up 1\n"
+                      "40 pad_down 1\n"
+                      "45 pad_up 1\n"
+                      "50 inactive\n"
+                      "60 active\n"
+                      "70 close\n"));
     InitialiseLibrary();
     struct Moment {
         int ms, key, buttons, closed;
     };
-    const Moment moments[] = {{9, 0, 0, 0}, {10, 1, 0, 0}, {24, 1, 3, 0}, {25, 1, 2, 0}, {30, 0, 2, 0}, {70, 0, 2, 1}};
+    const Moment moments[] = { { 9, 0, 0, 0 },  { 10, 1, 0, 0 }, { 24, 1, 3, 0 },
+                               { 25, 1, 2, 0 }, { 30, 0, 2, 0 }, { 70, 0, 2, 1 } };
     for (const Moment &m : moments) {
         WaitMilliseconds(m.ms - KitScriptClock());
         SCOPED_TRACE(testing::Message() << m.ms << " ms");
@@ -117,9 +129,10 @@ TEST(KitScript, EventsTakeEffectInTimeOrder) {
     EXPECT_EQ(y, 200);
 }
 
-TEST(KitScript, ABadScriptLineAddsNothing) {
-    const char *bad[] = {"10 key_down\n", "10 jump 3\n", "x key_down 2\n", "10 mouse_move 1\n",
-                         "10 close 5\n", "-5 close\n", "10 key_down two\n", "10 unmapped_key_down\n"};
+TEST(KitScript, ABadScriptLineAddsNothing)
+{
+    const char *bad[] = { "10 key_down\n", "10 jump 3\n", "x key_down 2\n",    "10 mouse_move 1\n",
+                          "10 close 5\n",  "-5 close\n",  "10 key_down two\n", "10 unmapped_key_down\n" };
     for (const char *line : bad) {
         KitScriptReset();
         EXPECT_FALSE(KitScriptLoad(std::string("5 key_down 2\n") + line)) << line;
@@ -129,7 +142,8 @@ TEST(KitScript, ABadScriptLineAddsNothing) {
     }
 }
 
-TEST(KitRandom, AFixedSeedGivesAFixedUniformSequence) {
+TEST(KitRandom, AFixedSeedGivesAFixedUniformSequence)
+{
     KitScriptReset();
     InitialiseLibrary();
     std::vector<int> first;
@@ -167,17 +181,19 @@ TEST(KitRandom, AFixedSeedGivesAFixedUniformSequence) {
 // The probe program linked with the scripted back end, run as a process.
 class KitWholeRun : public ::testing::Test {
 protected:
-    int Run(const std::string &script) {
+    int Run(const std::string &script)
+    {
         std::ofstream(folder.File("script.txt")) << script;
         KitImage image = MakeImage(20, 10, 0xFF30C030);
-        image.pixels[5 * 20 + 10] = 0xFF646400;  // the key colour, left out
+        image.pixels[5 * 20 + 10] = 0xFF646400;   // the key colour, left out
         EXPECT_TRUE(KitWritePng(folder.File("probe.png"), image));
         return RunProgram(WINDOW_PROBE_SCRIPTED,
-                          {"KIT_SCRIPT=" + folder.File("script.txt"), "KIT_RECORD=" + folder.File("record.txt"),
-                           "KIT_SCREENSHOT=" + folder.File("shot.png"), "PROBE_IMAGE=" + folder.File("probe.png")},
+                          { "KIT_SCRIPT=" + folder.File("script.txt"), "KIT_RECORD=" + folder.File("record.txt"),
+                            "KIT_SCREENSHOT=" + folder.File("shot.png"), "PROBE_IMAGE=" + folder.File("probe.png") },
                           folder.File("out.txt"));
     }
-    std::vector<RecordEntry> Record() {
+    std::vector<RecordEntry> Record()
+    {
         std::vector<RecordEntry> record;
         EXPECT_TRUE(KitScriptParseRecord(ReadWholeFile(folder.File("record.txt")), record));
         return record;
@@ -185,11 +201,13 @@ protected:
     ScratchFolder folder;
 };
 
-TEST_F(KitWholeRun, AnExitPathStillWritesTheRecordAndTheFrame) {
-    const int status = Run("100 key_down 79\n120 key_up 79\n"
-                           "200 key_down 2\n220 key_up 2\n"
-                           "300 mouse_move 30 40\n310 mouse_down 1\n350 mouse_up 1\n"
-                           "400 key_down 18\n");
+TEST_F(KitWholeRun, AnExitPathStillWritesTheRecordAndTheFrame)
+{
+    const int status =
+        Run("100 key_down 79\n120 key_up 79\n"
+            "200 key_down 2\n220 key_up 2\n"
+            "300 mouse_move 30 40\n310 mouse_down 1\n350 mouse_up 1\n"
+            "400 key_down 18\n");
     EXPECT_EQ(status, 3);
     EXPECT_EQ(ReadWholeFile(folder.File("out.txt")), "loaded 0\nready\ndown 79\ndown 2\nclick 30 40 1\n");
 
@@ -224,7 +242,8 @@ TEST_F(KitWholeRun, AnExitPathStillWritesTheRecordAndTheFrame) {
     EXPECT_GT(lit, 60) << "the text";
 }
 
-TEST_F(KitWholeRun, AClosedWindowEndsTheProgram) {
+TEST_F(KitWholeRun, AClosedWindowEndsTheProgram)
+{
     EXPECT_EQ(Run("50 close\n"), 0);
     EXPECT_EQ(ReadWholeFile(folder.File("out.txt")), "loaded 0\nready\nclosed\n");
     const std::vector<RecordEntry> record = Record();
@@ -236,4 +255,4 @@ TEST_F(KitWholeRun, AClosedWindowEndsTheProgram) {
     EXPECT_EQ(record.back().kind, RecordKind::End);
 }
 
-}  // namespace
+}   // namespace

@@ -18,7 +18,8 @@
 namespace {
 
 // A tone of `frames` frames written as Ogg Vorbis; false if the encoder refuses.
-bool WriteTone(const std::string &path, int rate, int channels, int frames) {
+bool WriteTone(const std::string &path, int rate, int channels, int frames)
+{
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0) return false;
@@ -65,7 +66,7 @@ bool WriteTone(const std::string &path, int rate, int channels, int frames) {
         vorbis_analysis_wrote(&dsp, n);
         encodeWritten();
     }
-    vorbis_analysis_wrote(&dsp, 0);  // the end of the stream
+    vorbis_analysis_wrote(&dsp, 0);   // the end of the stream
     encodeWritten();
     while (ogg_stream_flush(&stream, &page)) writePage(page);
     ogg_stream_clear(&stream);
@@ -80,14 +81,16 @@ class KitSound : public ::testing::Test {
 protected:
     void SetUp() override { StartScriptedKit(32, 32); }
     // Writes a tone, loads it into the kit and keeps its decoded form to compare with.
-    int LoadTone(int channels, int frames, int buffers) {
+    int LoadTone(int channels, int frames, int buffers)
+    {
         const std::string path = folder.File("put.ogg");
         EXPECT_TRUE(WriteTone(path, 44100, channels, frames));
         EXPECT_TRUE(KitDecodeOgg(path, pcm));
         return LoadSoundFile(path.c_str(), buffers, -1);
     }
     // Each output frame is the clamped sum of the plays started at `starts`.
-    void ExpectPlays(const std::vector<int16_t> &out, const std::vector<int> &starts) {
+    void ExpectPlays(const std::vector<int16_t> &out, const std::vector<int> &starts)
+    {
         for (int f = 0; f < int(out.size() / 2); ++f)
             for (int c = 0; c < 2; ++c) {
                 int sum = 0;
@@ -95,13 +98,15 @@ protected:
                 ASSERT_EQ(out[size_t(f) * 2 + size_t(c)], std::clamp(sum, -32768, 32767)) << "frame " << f;
             }
     }
-    std::vector<int16_t> Mix(int frames) {
+    std::vector<int16_t> Mix(int frames)
+    {
         std::vector<int16_t> out(size_t(frames) * 2, 12345);
         EXPECT_EQ(KitScriptMixSamples(out.data(), frames), frames);
         return out;
     }
     // The decoded tone as the mixer plays it: stereo, mono doubled.
-    static int Sample(const KitPcm &pcm, int frame, int channel) {
+    static int Sample(const KitPcm &pcm, int frame, int channel)
+    {
         if (frame < 0 || frame >= pcm.Frames()) return 0;
         return pcm.samples[size_t(frame) * size_t(pcm.channels) + size_t(pcm.channels > 1 ? channel : 0)];
     }
@@ -109,11 +114,12 @@ protected:
     KitPcm pcm;
 };
 
-TEST_F(KitSound, AnOggFileDecodesToItsLength) {
+TEST_F(KitSound, AnOggFileDecodesToItsLength)
+{
     struct Tone {
         int rate, channels, frames;
     };
-    const Tone tones[] = {{44100, 1, 22050}, {44100, 2, 10001}, {22050, 1, 4000}};
+    const Tone tones[] = { { 44100, 1, 22050 }, { 44100, 2, 10001 }, { 22050, 1, 4000 } };
     for (const Tone &t : tones) {
         SCOPED_TRACE(testing::Message() << t.rate << " Hz, " << t.channels << " channels");
         const std::string path = folder.File("tone.ogg");
@@ -130,9 +136,10 @@ TEST_F(KitSound, AnOggFileDecodesToItsLength) {
     }
 }
 
-TEST_F(KitSound, AFileThatDoesNotLoadGivesMinusOneAndPlaysNothing) {
+TEST_F(KitSound, AFileThatDoesNotLoadGivesMinusOneAndPlaysNothing)
+{
     std::ofstream(folder.File("text.ogg")) << "OggS but nothing more";
-    for (const char *name : {"missing.ogg", "text.ogg"}) {
+    for (const char *name : { "missing.ogg", "text.ogg" }) {
         EXPECT_FALSE(KitDecodeOgg(folder.File(name), pcm)) << name;
         const int handle = LoadSoundFile(folder.File(name).c_str(), 3, -1);
         EXPECT_EQ(handle, -1) << name;
@@ -145,7 +152,8 @@ TEST_F(KitSound, AFileThatDoesNotLoadGivesMinusOneAndPlaysNothing) {
     EXPECT_EQ(plays, 3);
 }
 
-TEST_F(KitSound, OverlappingPlaysMixAndEndInSilence) {
+TEST_F(KitSound, OverlappingPlaysMixAndEndInSilence)
+{
     const int handle = LoadTone(1, 6000, 3);
     ASSERT_GE(handle, 0);
     // Plays start at frames 0, 1000 and 1500 of the output.
@@ -157,22 +165,24 @@ TEST_F(KitSound, OverlappingPlaysMixAndEndInSilence) {
     PlayLoadedSound(handle, PLAY_TYPE_BACKGROUND, 1);
     more = Mix(6000);
     out.insert(out.end(), more.begin(), more.end());
-    ExpectPlays(out, {0, 1000, 1500});
+    ExpectPlays(out, { 0, 1000, 1500 });
     for (int16_t s : Mix(256)) ASSERT_EQ(s, 0) << "all three plays have ended";
 }
 
-TEST_F(KitSound, APlayBeyondTheBuffersRestartsTheOldest) {
+TEST_F(KitSound, APlayBeyondTheBuffersRestartsTheOldest)
+{
     const int handle = LoadTone(2, 3000, 2);
     ASSERT_GE(handle, 0);
     PlayLoadedSound(handle, PLAY_TYPE_BACKGROUND, 1);
     Mix(100);
     PlayLoadedSound(handle, PLAY_TYPE_BACKGROUND, 1);
     Mix(100);
-    PlayLoadedSound(handle, PLAY_TYPE_BACKGROUND, 1);  // takes the first play's buffer
-    ExpectPlays(Mix(500), {-100, 0});
+    PlayLoadedSound(handle, PLAY_TYPE_BACKGROUND, 1);   // takes the first play's buffer
+    ExpectPlays(Mix(500), { -100, 0 });
 }
 
-TEST_F(KitSound, AnotherRateIsResampledToTheMixRate) {
+TEST_F(KitSound, AnotherRateIsResampledToTheMixRate)
+{
     const std::string path = folder.File("low.ogg");
     ASSERT_TRUE(WriteTone(path, 22050, 1, 4000));
     const int handle = LoadSoundFile(path.c_str(), 1, -1);
@@ -189,7 +199,8 @@ TEST_F(KitSound, AnotherRateIsResampledToTheMixRate) {
     EXPECT_EQ(energy(8000, 10000), 0);
 }
 
-TEST_F(KitSound, NothingPlaysAfterEndLibrary) {
+TEST_F(KitSound, NothingPlaysAfterEndLibrary)
+{
     const int handle = LoadTone(1, 3000, 3);
     ASSERT_GE(handle, 0);
     PlayLoadedSound(handle, PLAY_TYPE_BACKGROUND, 1);
@@ -199,4 +210,4 @@ TEST_F(KitSound, NothingPlaysAfterEndLibrary) {
     EXPECT_EQ(LoadSoundFile(folder.File("put.ogg").c_str(), 3, -1), -1);
 }
 
-}  // namespace
+}   // namespace

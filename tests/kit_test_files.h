@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -21,13 +21,15 @@ extern char **environ;
 // A folder under the system's temporary directory, removed when the test ends.
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    ScratchFolder()
+    {
         const char *base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/kit_test_XXXXXX";
         if (mkdtemp(pattern.data())) path_ = pattern;
         EXPECT_FALSE(path_.empty()) << "cannot make a scratch folder";
     }
-    ~ScratchFolder() {
+    ~ScratchFolder()
+    {
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
@@ -40,13 +42,15 @@ private:
 };
 
 // A fresh scripted kit with its frame open.
-inline void StartScriptedKit(int width, int height) {
+inline void StartScriptedKit(int width, int height)
+{
     KitScriptReset();
     SetScreenMode(width, height, 32, 60);
     ASSERT_EQ(InitialiseLibrary(), 0);
 }
 
-inline KitImage MakeImage(int width, int height, uint32_t argb) {
+inline KitImage MakeImage(int width, int height, uint32_t argb)
+{
     KitImage image;
     image.width = width;
     image.height = height;
@@ -63,7 +67,8 @@ inline int Blue(uint32_t pixel) { return int(pixel) & 0xFF; }
 // its environment and its standard output in a file; gives its exit status,
 // or -1 if it did not exit normally.
 inline int RunProgram(const std::string &program, const std::vector<std::string> &settings,
-                      const std::string &outputPath) {
+                      const std::string &outputPath)
+{
     std::vector<std::string> env(settings);
     for (char **e = environ; *e; ++e) env.emplace_back(*e);
     std::vector<char *> envp;
@@ -72,7 +77,7 @@ inline int RunProgram(const std::string &program, const std::vector<std::string>
     const pid_t child = fork();
     if (child == 0) {
         if (!freopen(outputPath.c_str(), "w", stdout)) _exit(126);
-        char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
+        char *argv[] = { const_cast<char *>(program.c_str()), nullptr };
         execve(program.c_str(), argv, envp.data());
         _exit(127);
     }
@@ -81,7 +86,8 @@ inline int RunProgram(const std::string &program, const std::vector<std::string>
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline std::string ReadWholeFile(const std::string &path) {
+inline std::string ReadWholeFile(const std::string &path)
+{
     std::FILE *file = std::fopen(path.c_str(), "rb");
     std::string text;
     if (!file) return text;

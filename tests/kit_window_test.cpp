@@ -22,10 +22,11 @@ namespace {
 // The probe as a child process whose standard output the test reads line by line.
 class Probe {
 public:
-    bool Start(const std::string &imagePath) {
+    bool Start(const std::string &imagePath)
+    {
         int fds[2];
         if (pipe(fds) != 0) return false;
-        std::vector<std::string> env = {"PROBE_IMAGE=" + imagePath, "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> env = { "PROBE_IMAGE=" + imagePath, "ASAN_OPTIONS=detect_leaks=0" };
         for (char **e = environ; *e; ++e) env.emplace_back(*e);
         std::vector<char *> envp;
         for (std::string &e : env) envp.push_back(e.data());
@@ -35,7 +36,7 @@ public:
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
-            char *argv[] = {const_cast<char *>(WINDOW_PROBE), nullptr};
+            char *argv[] = { const_cast<char *>(WINDOW_PROBE), nullptr };
             execve(WINDOW_PROBE, argv, envp.data());
             _exit(127);
         }
@@ -44,7 +45,8 @@ public:
         return pid_ > 0;
     }
     // The next line of output, or "" when none comes within the time.
-    std::string NextLine(int timeoutMs = 10000) {
+    std::string NextLine(int timeoutMs = 10000)
+    {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             const size_t end = buffer_.find('\n');
@@ -53,9 +55,10 @@ public:
                 buffer_.erase(0, end + 1);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return "";
-            pollfd p = {fd_, POLLIN, 0};
+            pollfd p = { fd_, POLLIN, 0 };
             if (poll(&p, 1, int(left.count())) <= 0) return "";
             char chunk[256];
             const ssize_t n = read(fd_, chunk, sizeof chunk);
@@ -64,7 +67,8 @@ public:
         }
     }
     // Its exit status, or -1 if it has not ended within the time.
-    int Wait(int timeoutMs = 10000) {
+    int Wait(int timeoutMs = 10000)
+    {
         for (int waited = 0; pid_ > 0 && waited < timeoutMs; waited += 10) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -75,7 +79,8 @@ public:
         }
         return -1;
     }
-    ~Probe() {
+    ~Probe()
+    {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -89,11 +94,12 @@ private:
     std::string buffer_;
 };
 
-TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks) {
+TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks)
+{
     SKIP_WITHOUT_X_DISPLAY();
     ScratchFolder folder;
     KitImage image = MakeImage(20, 10, 0xFF30C030);
-    image.pixels[5 * 20 + 10] = 0xFF646400;  // the key colour, left out
+    image.pixels[5 * 20 + 10] = 0xFF646400;   // the key colour, left out
     ASSERT_TRUE(KitWritePng(folder.File("probe.png"), image));
 
     Probe probe;
@@ -132,8 +138,8 @@ TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks) {
 
     // Keypad keys first: had they answered as main-row keys, those would show first.
     const std::pair<const char *, const char *> keys[] = {
-        {"KP_1", "down 79"}, {"1", "down 2"},      {"KP_Enter", "down 156"},
-        {"Return", "down 28"}, {"KP_0", "down 82"}, {"0", "down 11"},
+        { "KP_1", "down 79" },   { "1", "down 2" },     { "KP_Enter", "down 156" },
+        { "Return", "down 28" }, { "KP_0", "down 82" }, { "0", "down 11" },
     };
     // Each held long enough for the probe's polling to see it; xdotool's
     // keys go to the window with the focus.
@@ -154,7 +160,8 @@ TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks) {
 }
 
 // The probe started and its window given the focus; the window's id, or "".
-std::string StartFocused(Probe &probe, const ScratchFolder &folder) {
+std::string StartFocused(Probe &probe, const ScratchFolder &folder)
+{
     if (!probe.Start(folder.File("none.png")) || probe.NextLine() != "loaded -1") return "";
     const std::string found = CommandOutput("timeout 10 xdotool search --sync --name '^KitProbe'");
     const std::string window = found.substr(0, found.find('\n'));
@@ -163,7 +170,8 @@ std::string StartFocused(Probe &probe, const ScratchFolder &folder) {
     return probe.NextLine() == "ready" ? window : "";
 }
 
-TEST(KitWindow, KeysOutsideTheKitsTableEndAWaitForAKey) {
+TEST(KitWindow, KeysOutsideTheKitsTableEndAWaitForAKey)
+{
     SKIP_WITHOUT_X_DISPLAY();
     ScratchFolder folder;
     Probe probe;
@@ -175,9 +183,10 @@ TEST(KitWindow, KeysOutsideTheKitsTableEndAWaitForAKey) {
     // 変換, 無変換, カタカナ/ひらがな, PrintScreen, F13 (X's default map names
     // it XF86Tools) and two media keys: none has a scan code of the kit's.
     const std::pair<const char *, const char *> keys[] = {
-        {"space", "waited 57"}, {"Henkan", "waited 0"}, {"Muhenkan", "waited 0"},
-        {"Hiragana_Katakana", "waited 0"}, {"Print", "waited 0"}, {"XF86Tools", "waited 0"},
-        {"XF86AudioPlay", "waited 0"}, {"XF86AudioRaiseVolume", "waited 0"},
+        { "space", "waited 57" },        { "Henkan", "waited 0" },
+        { "Muhenkan", "waited 0" },      { "Hiragana_Katakana", "waited 0" },
+        { "Print", "waited 0" },         { "XF86Tools", "waited 0" },
+        { "XF86AudioPlay", "waited 0" }, { "XF86AudioRaiseVolume", "waited 0" },
     };
     for (const auto &key : keys) {
         CommandOutput(startWait);
@@ -215,4 +224,4 @@ TEST(KitWindow, KeysOutsideTheKitsTableEndAWaitForAKey) {
     EXPECT_EQ(probe.Wait(), 0);
 }
 
-}  // namespace
+}   // namespace

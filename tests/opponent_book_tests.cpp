@@ -37,13 +37,13 @@ struct RecordCase {
 TEST_F(OpeningBook, RecordMoveNormalisesEveryGameToAFirstMoveF5)
 {
     const RecordCase cases[] = {
-        {"f5 d6", {65, 46}, SYMMETRY_F5, {6546, 0, 0, 0, 0, 0}},
-        {"e6 f4", {56, 64}, SYMMETRY_E6, {6546, 0, 0, 0, 0, 0}},
-        {"d3 c5", {43, 35}, SYMMETRY_D3, {6546, 0, 0, 0, 0, 0}},
-        {"c4 e3", {34, 53}, SYMMETRY_C4, {6546, 0, 0, 0, 0, 0}},
-        {"d3 g6", {43, 76}, SYMMETRY_D3, {6532, 0, 0, 0, 0, 0}},
-        {"f5 d6 c3 d3 c4", {65, 46, 33, 43, 34}, SYMMETRY_F5, {65463343, 34, 0, 0, 0, 0}},
-        {"c4 a1 h8 b2", {34, 11, 88, 22}, SYMMETRY_C4, {65881177, 0, 0, 0, 0, 0}},
+        { "f5 d6", { 65, 46 }, SYMMETRY_F5, { 6546, 0, 0, 0, 0, 0 } },
+        { "e6 f4", { 56, 64 }, SYMMETRY_E6, { 6546, 0, 0, 0, 0, 0 } },
+        { "d3 c5", { 43, 35 }, SYMMETRY_D3, { 6546, 0, 0, 0, 0, 0 } },
+        { "c4 e3", { 34, 53 }, SYMMETRY_C4, { 6546, 0, 0, 0, 0, 0 } },
+        { "d3 g6", { 43, 76 }, SYMMETRY_D3, { 6532, 0, 0, 0, 0, 0 } },
+        { "f5 d6 c3 d3 c4", { 65, 46, 33, 43, 34 }, SYMMETRY_F5, { 65463343, 34, 0, 0, 0, 0 } },
+        { "c4 a1 h8 b2", { 34, 11, 88, 22 }, SYMMETRY_C4, { 65881177, 0, 0, 0, 0, 0 } },
     };
     for (const RecordCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,18 +90,18 @@ TEST_F(OpeningBook, AReplyMapsBackToTheGameBoardByTheSymmetry)
         int symmetry;
         int square;
     } cases[] = {
-        {SYMMETRY_F5, Square(3, 5)},   // d6
-        {SYMMETRY_E6, Square(5, 3)},   // f4
-        {SYMMETRY_D3, Square(2, 4)},   // c5
-        {SYMMETRY_C4, Square(4, 2)},   // e3
+        { SYMMETRY_F5, Square(3, 5) },   // d6
+        { SYMMETRY_E6, Square(5, 3) },   // f4
+        { SYMMETRY_D3, Square(2, 4) },   // c5
+        { SYMMETRY_C4, Square(4, 2) },   // e3
     };
-    SetBook({{46, {65, 0, 0, 0, 0, 0}}});
+    SetBook({ { 46, { 65, 0, 0, 0, 0, 0 } } });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.symmetry);
         bookSymmetry = c.symmetry;
         moveHistory = MoveHistory();
         moveHistory.words[0] = 65;
-        SeedScores({Square(3, 5), Square(5, 3), Square(2, 4), Square(4, 2)});
+        SeedScores({ Square(3, 5), Square(5, 3), Square(2, 4), Square(4, 2) });
         EXPECT_EQ(LookUpOpeningBook(), 1);
         ExpectBookHitOn(c.square);
     }
@@ -112,15 +112,15 @@ TEST_F(OpeningBook, AMatchingReplyThatCannotBePlayedIsPassedOver)
     bookSymmetry = SYMMETRY_F5;
     moveHistory.words[0] = 6546;
     // c3 is occupied now; e3 is the next matching reply; the line of f5 alone does not match.
-    SetBook({{33, {6546, 0, 0, 0, 0, 0}}, {66, {65, 0, 0, 0, 0, 0}}, {53, {6546, 0, 0, 0, 0, 0}}});
+    SetBook({ { 33, { 6546, 0, 0, 0, 0, 0 } }, { 66, { 65, 0, 0, 0, 0, 0 } }, { 53, { 6546, 0, 0, 0, 0, 0 } } });
     for (uint32_t seed = 0; seed < 8; seed++) {
         KitScriptSetSeed(seed);
-        SeedScores({Square(4, 2), Square(5, 5)});
+        SeedScores({ Square(4, 2), Square(5, 5) });
         EXPECT_EQ(LookUpOpeningBook(), 1) << seed;
         ExpectBookHitOn(Square(4, 2));
     }
     // No matching reply playable: nothing changes.
-    SeedScores({Square(5, 5)});
+    SeedScores({ Square(5, 5) });
     int before[64];
     std::copy(candidateScores, candidateScores + 64, before);
     EXPECT_EQ(LookUpOpeningBook(), 0);
@@ -132,14 +132,14 @@ TEST_F(OpeningBook, TheScanStartsAtARandomSlotAmongAllRecordsAndTheOneAfter)
     bookSymmetry = SYMMETRY_F5;
     moveHistory.words[0] = 65;
     // Three replies to f5; the slot after them (zero) is examined too.
-    SetBook({{46, {65, 0, 0, 0, 0, 0}}, {64, {65, 0, 0, 0, 0, 0}}, {66, {65, 0, 0, 0, 0, 0}}});
-    const int replySquares[3] = {Square(3, 5), Square(5, 3), Square(5, 5)};
+    SetBook({ { 46, { 65, 0, 0, 0, 0, 0 } }, { 64, { 65, 0, 0, 0, 0, 0 } }, { 66, { 65, 0, 0, 0, 0, 0 } } });
+    const int replySquares[3] = { Square(3, 5), Square(5, 3), Square(5, 5) };
     std::set<int> taken;
     for (uint32_t seed = 0; seed < 40; seed++) {
         KitScriptSetSeed(seed);
         int start = RandomUpTo(3);   // n = 4 slots
         KitScriptSetSeed(seed);
-        SeedScores({replySquares[0], replySquares[1], replySquares[2]});
+        SeedScores({ replySquares[0], replySquares[1], replySquares[2] });
         ASSERT_EQ(LookUpOpeningBook(), 1);
         int expected = replySquares[start < 3 ? start : 0];
         ExpectBookHitOn(expected);
@@ -148,11 +148,11 @@ TEST_F(OpeningBook, TheScanStartsAtARandomSlotAmongAllRecordsAndTheOneAfter)
     EXPECT_EQ(taken.size(), 3u) << "every reply can be taken";
 
     // With one record there are two slots, the start is 0 and no random number is drawn.
-    SetBook({{46, {65, 0, 0, 0, 0, 0}}});
+    SetBook({ { 46, { 65, 0, 0, 0, 0, 0 } } });
     KitScriptSetSeed(5);
     int first = RandomUpTo(1000);
     KitScriptSetSeed(5);
-    SeedScores({replySquares[0]});
+    SeedScores({ replySquares[0] });
     EXPECT_EQ(LookUpOpeningBook(), 1);
     EXPECT_EQ(RandomUpTo(1000), first);
 }
@@ -161,11 +161,11 @@ TEST_F(OpeningBook, TheSlotAfterTheLastRecordIsExamined)
 {
     bookSymmetry = SYMMETRY_F5;
     moveHistory.words[0] = 6546;
-    SetBook({{46, {65, 0, 0, 0, 0, 0}}});
+    SetBook({ { 46, { 65, 0, 0, 0, 0, 0 } } });
     // What a record cut short by the end of the file leaves there.
     bookRecords[1].reply = 33;
     bookRecords[1].history.words[0] = 6546;
-    SeedScores({Square(2, 2)});
+    SeedScores({ Square(2, 2) });
     EXPECT_EQ(LookUpOpeningBook(), 1);
     ExpectBookHitOn(Square(2, 2));
 }
@@ -173,8 +173,8 @@ TEST_F(OpeningBook, TheSlotAfterTheLastRecordIsExamined)
 TEST_F(OpeningBook, NoBookMoveBeforeTheFirstMoveOfTheRun)
 {
     // An empty history matches the zero slot, but the first move never comes from the book.
-    SetBook({{46, {0, 0, 0, 0, 0, 0}}});
-    SeedScores({Square(3, 5)});
+    SetBook({ { 46, { 0, 0, 0, 0, 0, 0 } } });
+    SeedScores({ Square(3, 5) });
     EXPECT_EQ(LookUpOpeningBook(), 0);
     EXPECT_EQ(candidateScores[Square(3, 5)], LEGAL_CANDIDATE_SCORE);
 }
@@ -183,11 +183,11 @@ TEST_F(OpeningBook, AReplyThatNamesNoSquareIsPassedOver)
 {
     bookSymmetry = SYMMETRY_F5;
     moveHistory.words[0] = 65;
-    for (int reply : {0, 9, 19, 40, 90, 99, 100, 809, -46, 2147483647}) {
+    for (int reply : { 0, 9, 19, 40, 90, 99, 100, 809, -46, 2147483647 }) {
         SCOPED_TRACE(reply);
-        for (int symmetry : {SYMMETRY_F5, SYMMETRY_E6, SYMMETRY_D3, SYMMETRY_C4}) {
+        for (int symmetry : { SYMMETRY_F5, SYMMETRY_E6, SYMMETRY_D3, SYMMETRY_C4 }) {
             bookSymmetry = symmetry;
-            SetBook({{reply, {65, 0, 0, 0, 0, 0}}});
+            SetBook({ { reply, { 65, 0, 0, 0, 0, 0 } } });
             for (int &score : candidateScores) score = LEGAL_CANDIDATE_SCORE;
             EXPECT_EQ(LookUpOpeningBook(), 0) << symmetry;
             for (int score : candidateScores) EXPECT_EQ(score, LEGAL_CANDIDATE_SCORE);
@@ -195,9 +195,9 @@ TEST_F(OpeningBook, AReplyThatNamesNoSquareIsPassedOver)
     }
     // A good reply after a bad one is still found.
     bookSymmetry = SYMMETRY_F5;
-    SetBook({{90, {65, 0, 0, 0, 0, 0}}, {46, {65, 0, 0, 0, 0, 0}}});
+    SetBook({ { 90, { 65, 0, 0, 0, 0, 0 } }, { 46, { 65, 0, 0, 0, 0, 0 } } });
     KitScriptSetSeed(1);
-    SeedScores({Square(3, 5)});
+    SeedScores({ Square(3, 5) });
     EXPECT_EQ(LookUpOpeningBook(), 1);
     ExpectBookHitOn(Square(3, 5));
 }
@@ -239,8 +239,13 @@ protected:
 std::array<int, 7> Slot(int i)
 {
     const BookRecord &r = bookRecords[i];
-    return {r.reply, r.history.words[0], r.history.words[1], r.history.words[2],
-            r.history.words[3], r.history.words[4], r.history.words[5]};
+    return { r.reply,
+             r.history.words[0],
+             r.history.words[1],
+             r.history.words[2],
+             r.history.words[3],
+             r.history.words[4],
+             r.history.words[5] };
 }
 
 struct ReaderCase {
@@ -254,16 +259,20 @@ TEST_F(BookReader, ReadsTheFileAsAStreamOfIntegers)
 {
     const std::array<int, 7> zero = {};
     const ReaderCase cases[] = {
-        {"empty", "", 1, {zero}},
-        {"only white space", " \r\n\t\r\n", 1, {zero}},
-        {"one record", "46 65 0 0 0 0 0\r\n", 2, {{46, 65, 0, 0, 0, 0, 0}, zero}},
-        {"CR LF lines",
-         "46 65 0 0 0 0 0\r\n33 6546 0 0 0 0 0\r\n34 65463343 0 0 0 0 0\r\n", 4,
-         {{46, 65, 0, 0, 0, 0, 0}, {33, 6546, 0, 0, 0, 0, 0}, {34, 65463343, 0, 0, 0, 0, 0}, zero}},
-        {"no line end, tabs and empty lines", "\n46\t65 0\n\n0 0 0 0", 2, {{46, 65, 0, 0, 0, 0, 0}, zero}},
-        {"signs and leading zeros", "+046 0065 -0 00 -12 +0 0\n", 2, {{46, 65, 0, 0, -12, 0, 0}, zero}},
-        {"cut short", "46 65 0 0 0 0 0\n33 6546 0 0\n", 2, {{46, 65, 0, 0, 0, 0, 0}, {33, 6546, 0, 0, 0, 0, 0}}},
-        {"only a reply", "46\n", 1, {{46, 0, 0, 0, 0, 0, 0}}},
+        { "empty", "", 1, { zero } },
+        { "only white space", " \r\n\t\r\n", 1, { zero } },
+        { "one record", "46 65 0 0 0 0 0\r\n", 2, { { 46, 65, 0, 0, 0, 0, 0 }, zero } },
+        { "CR LF lines",
+          "46 65 0 0 0 0 0\r\n33 6546 0 0 0 0 0\r\n34 65463343 0 0 0 0 0\r\n",
+          4,
+          { { 46, 65, 0, 0, 0, 0, 0 }, { 33, 6546, 0, 0, 0, 0, 0 }, { 34, 65463343, 0, 0, 0, 0, 0 }, zero } },
+        { "no line end, tabs and empty lines", "\n46\t65 0\n\n0 0 0 0", 2, { { 46, 65, 0, 0, 0, 0, 0 }, zero } },
+        { "signs and leading zeros", "+046 0065 -0 00 -12 +0 0\n", 2, { { 46, 65, 0, 0, -12, 0, 0 }, zero } },
+        { "cut short",
+          "46 65 0 0 0 0 0\n33 6546 0 0\n",
+          2,
+          { { 46, 65, 0, 0, 0, 0, 0 }, { 33, 6546, 0, 0, 0, 0, 0 } } },
+        { "only a reply", "46\n", 1, { { 46, 0, 0, 0, 0, 0, 0 } } },
     };
     for (const ReaderCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,7 +289,7 @@ TEST_F(BookReader, ACutShortRecordCanStillBeFoundAfterTheCountedOnes)
     Load("46 65 0 0 0 0 0\r\n33 6546 0 0\r\n");
     RecordMove(65);
     RecordMove(46);
-    SeedScores({Square(2, 2), Square(4, 2)});
+    SeedScores({ Square(2, 2), Square(4, 2) });
     EXPECT_EQ(LookUpOpeningBook(), 1);
     ExpectBookHitOn(Square(2, 2));
 }
@@ -288,13 +297,14 @@ TEST_F(BookReader, ACutShortRecordCanStillBeFoundAfterTheCountedOnes)
 TEST_F(BookReader, MoreThan99999RecordsKeepTheSlotAfterThemZero)
 {
     std::string bytes;
-    for (int i = 0; i < BOOK_CAPACITY + 1; i++) bytes += std::to_string(11 + i % 77) + " " + std::to_string(i) + " 0 0 0 0 1\r\n";
+    for (int i = 0; i < BOOK_CAPACITY + 1; i++)
+        bytes += std::to_string(11 + i % 77) + " " + std::to_string(i) + " 0 0 0 0 1\r\n";
     Load(bytes);
     EXPECT_EQ(bookRecordCount, BOOK_CAPACITY);
-    EXPECT_EQ(Slot(0), (std::array<int, 7>{11, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(Slot(0), (std::array<int, 7>{ 11, 0, 0, 0, 0, 0, 1 }));
     const int last = BOOK_CAPACITY - 2;
-    EXPECT_EQ(Slot(last), (std::array<int, 7>{11 + last % 77, last, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(Slot(last), (std::array<int, 7>{ 11 + last % 77, last, 0, 0, 0, 0, 1 }));
     EXPECT_EQ(Slot(BOOK_CAPACITY - 1), (std::array<int, 7>{})) << "the slot after the records";
 }
 
-}  // namespace
+}   // namespace

@@ -35,7 +35,8 @@ ScriptedRun RunIn(const std::string &dir, const std::string &script, int seconds
 bool GameOver(const ReferenceBoard &board)
 {
     for (int square = 0; square < 64; square++) {
-        if (ReferenceFlips(board, square / 8, square % 8, 1) > 0 || ReferenceFlips(board, square / 8, square % 8, -1) > 0) {
+        if (ReferenceFlips(board, square / 8, square % 8, 1) > 0 ||
+            ReferenceFlips(board, square / 8, square % 8, -1) > 0) {
             return false;
         }
     }
@@ -66,12 +67,12 @@ TEST(OpponentProgram, ABookThatCannotBeReadEndsOnItsErrorScreenWithStatus1)
     const char *const missing = " Error 0001 : Can not open 'josekiconvert.dat'";
     const char *const invalid = " Error 0002 : 'josekiconvert.dat' is invalid.";
     const BadBook cases[] = {
-        {"book_missing", nullptr, missing},
-        {"book_word", "46 65 0 0 0 0 0\r\nf5 65 0 0 0 0 0\r\n", invalid},
-        {"book_word_inside_a_record", "46 65 0 0 x 0 0\r\n", invalid},
-        {"book_decimal_point", "4.6 65 0 0 0 0 0\r\n", invalid},
-        {"book_text_after_the_records", "46 65 0 0 0 0 0\r\n#\r\n", invalid},
-        {"book_lone_sign", "46 65 0 0 0 0 -\r\n", invalid},
+        { "book_missing", nullptr, missing },
+        { "book_word", "46 65 0 0 0 0 0\r\nf5 65 0 0 0 0 0\r\n", invalid },
+        { "book_word_inside_a_record", "46 65 0 0 x 0 0\r\n", invalid },
+        { "book_decimal_point", "4.6 65 0 0 0 0 0\r\n", invalid },
+        { "book_text_after_the_records", "46 65 0 0 0 0 0\r\n#\r\n", invalid },
+        { "book_lone_sign", "46 65 0 0 0 0 -\r\n", invalid },
     };
     for (const BadBook &c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,4 +190,4 @@ TEST(OpponentProgram, APersonPlaysTheComputerToTheResultWithTakeBacksInTheMiddle
     EXPECT_EQ(result->text, ResultText(game.last));
 }
 
-}  // namespace
+}   // namespace

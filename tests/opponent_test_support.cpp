@@ -55,7 +55,7 @@ struct Reached {
     std::vector<int> moves;
     int colourToMove;
 };
-}  // namespace
+}   // namespace
 
 FollowedGame FollowGame(const std::vector<Picture> &pictures)
 {
@@ -63,7 +63,7 @@ FollowedGame FollowGame(const std::vector<Picture> &pictures)
     game.last = ReferenceStart();
     std::map<std::string, Reached> seen;
     std::string current = ReferencePicture(game.last);
-    seen[current] = Reached{{}, +1};
+    seen[current] = Reached{ {}, +1 };
     game.lines[current] = {};
     for (const Picture &picture : pictures) {
         ReferenceBoard board;
@@ -90,8 +90,8 @@ FollowedGame FollowGame(const std::vector<Picture> &pictures)
                 game.error = "no legal move of the side to move leads from\n" + current + "to\n" + text;
                 return game;
             }
-            Reached next{before.moves, HasMove(board, -before.colourToMove) ? -before.colourToMove
-                                                                            : before.colourToMove};
+            Reached next{ before.moves,
+                          HasMove(board, -before.colourToMove) ? -before.colourToMove : before.colourToMove };
             next.moves.push_back(move);
             game.allMoves.push_back(move);
             found = seen.emplace(text, next).first;

@@ -30,11 +30,11 @@ void SetBook(const std::vector<BookLine> &lines);
 struct FollowedGame {
     bool ok = true;
     std::string error;
-    std::vector<int> moves;        // column*8 + row of the line of play that led to the last position
-    std::vector<int> allMoves;     // every new move shown, in order
+    std::vector<int> moves;      // column*8 + row of the line of play that led to the last position
+    std::vector<int> allMoves;   // every new move shown, in order
     ReferenceBoard last;
     std::map<std::string, std::vector<int>> lines;   // every position shown, as a picture: the moves to it
-    int jumps = 0;                 // returns to a position shown before
+    int jumps = 0;                                   // returns to a position shown before
 };
 FollowedGame FollowGame(const std::vector<Picture> &pictures);
 

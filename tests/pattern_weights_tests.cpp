@@ -35,48 +35,48 @@ struct LookupRow {
 
 // The lookups as they are written down for the weight file's makers.
 const LookupRow LOOKUP_ROWS[PATTERN_LOOKUP_COUNT] = {
-    /*  1 */ {0, "h5 g4 f3 e2 d1"},
-    /*  2 */ {0, "e8 d7 c6 b5 a4"},
-    /*  3 */ {0, "e1 d2 c3 b4 a5"},
-    /*  4 */ {0, "h4 g5 f6 e7 d8"},
-    /*  5 */ {1, "a3 b4 c5 d6 e7 f8"},
-    /*  6 */ {1, "a6 b5 c4 d3 e2 f1"},
-    /*  7 */ {1, "h3 g4 f5 e6 d7 c8"},
-    /*  8 */ {1, "h6 g5 f4 e3 d2 c1"},
-    /*  9 */ {2, "a2 b3 c4 d5 e6 f7 g8"},
-    /* 10 */ {2, "h7 g6 f5 e4 d3 c2 b1"},
-    /* 11 */ {2, "h2 g3 f4 e5 d6 c7 b8"},
-    /* 12 */ {2, "a7 b6 c5 d4 e3 f2 g1"},
-    /* 13 */ {3, "a8 b7 c6 d5 e4 f3 g2 h1"},
-    /* 14 */ {3, "h8 b2 c3 d4 e5 f6 g7 h8"},
-    /* 15 */ {4, "a5 b5 c5 d5 e5 f5 g5 h5"},
-    /* 16 */ {4, "h4 g4 f4 e4 d4 c4 b4 a4"},
-    /* 17 */ {4, "d8 d7 d6 d5 d4 d3 d2 d1"},
-    /* 18 */ {4, "e1 e2 e3 e4 e5 e6 e7 e8"},
-    /* 19 */ {5, "h3 g3 f3 e3 d3 c3 b3 a3"},
-    /* 20 */ {5, "h6 g6 f6 e6 d6 c6 b6 a6"},
-    /* 21 */ {5, "c8 c7 c6 c5 c4 c3 c2 c1"},
-    /* 22 */ {5, "f1 f2 f3 f4 f5 f6 f7 f8"},
-    /* 23 */ {6, "h2 g2 f2 e2 d2 c2 b2 a2"},
-    /* 24 */ {6, "a7 b7 c7 d7 e7 f7 g7 h7"},
-    /* 25 */ {6, "g1 g2 g3 g4 g5 g6 g7 g8"},
-    /* 26 */ {6, "b8 b7 b6 b5 b4 b3 b2 b1"},
-    /* 27 */ {7, "b2 g1 f1 e1 d1 c1 b1 a1"},
-    /* 28 */ {7, "b2 a7 a6 a5 a4 a3 a2 a1"},
-    /* 29 */ {7, "g2 b1 c1 d1 e1 f1 g1 h1"},
-    /* 30 */ {7, "g2 h7 h6 h5 h4 h3 h2 h1"},
-    /* 31 */ {7, "b7 g8 f8 e8 d8 c8 b8 a8"},
-    /* 32 */ {7, "b7 a2 a3 a4 a5 a6 a7 a8"},
-    /* 33 */ {7, "g7 b8 c8 d8 e8 f8 g8 h8"},
-    /* 34 */ {7, "g7 h2 h3 h4 h5 h6 h7 h8"},
-    /* 35 */ {8, "b3 a3 c2 b2 a2 c1 b1 a1"},
-    /* 36 */ {8, "d2 d1 b3 b2 b1 a3 a2 a1"},
-    /* 37 */ {8, "g3 h3 f2 g2 h2 f1 g1 h1"},
-    /* 38 */ {8, "f2 f1 g3 g2 g1 h3 h2 h1"},
-    /* 39 */ {8, "b6 a6 c7 b7 a7 c8 b8 a8"},
-    /* 40 */ {8, "c7 c8 b6 b7 b8 a6 a7 a8"},
-    /* 41 */ {8, "g6 h6 f7 g7 h7 f8 g8 h8"},
-    /* 42 */ {8, "f7 f8 g6 g7 g8 h6 h7 h8"},
+    /*  1 */ { 0, "h5 g4 f3 e2 d1" },
+    /*  2 */ { 0, "e8 d7 c6 b5 a4" },
+    /*  3 */ { 0, "e1 d2 c3 b4 a5" },
+    /*  4 */ { 0, "h4 g5 f6 e7 d8" },
+    /*  5 */ { 1, "a3 b4 c5 d6 e7 f8" },
+    /*  6 */ { 1, "a6 b5 c4 d3 e2 f1" },
+    /*  7 */ { 1, "h3 g4 f5 e6 d7 c8" },
+    /*  8 */ { 1, "h6 g5 f4 e3 d2 c1" },
+    /*  9 */ { 2, "a2 b3 c4 d5 e6 f7 g8" },
+    /* 10 */ { 2, "h7 g6 f5 e4 d3 c2 b1" },
+    /* 11 */ { 2, "h2 g3 f4 e5 d6 c7 b8" },
+    /* 12 */ { 2, "a7 b6 c5 d4 e3 f2 g1" },
+    /* 13 */ { 3, "a8 b7 c6 d5 e4 f3 g2 h1" },
+    /* 14 */ { 3, "h8 b2 c3 d4 e5 f6 g7 h8" },
+    /* 15 */ { 4, "a5 b5 c5 d5 e5 f5 g5 h5" },
+    /* 16 */ { 4, "h4 g4 f4 e4 d4 c4 b4 a4" },
+    /* 17 */ { 4, "d8 d7 d6 d5 d4 d3 d2 d1" },
+    /* 18 */ { 4, "e1 e2 e3 e4 e5 e6 e7 e8" },
+    /* 19 */ { 5, "h3 g3 f3 e3 d3 c3 b3 a3" },
+    /* 20 */ { 5, "h6 g6 f6 e6 d6 c6 b6 a6" },
+    /* 21 */ { 5, "c8 c7 c6 c5 c4 c3 c2 c1" },
+    /* 22 */ { 5, "f1 f2 f3 f4 f5 f6 f7 f8" },
+    /* 23 */ { 6, "h2 g2 f2 e2 d2 c2 b2 a2" },
+    /* 24 */ { 6, "a7 b7 c7 d7 e7 f7 g7 h7" },
+    /* 25 */ { 6, "g1 g2 g3 g4 g5 g6 g7 g8" },
+    /* 26 */ { 6, "b8 b7 b6 b5 b4 b3 b2 b1" },
+    /* 27 */ { 7, "b2 g1 f1 e1 d1 c1 b1 a1" },
+    /* 28 */ { 7, "b2 a7 a6 a5 a4 a3 a2 a1" },
+    /* 29 */ { 7, "g2 b1 c1 d1 e1 f1 g1 h1" },
+    /* 30 */ { 7, "g2 h7 h6 h5 h4 h3 h2 h1" },
+    /* 31 */ { 7, "b7 g8 f8 e8 d8 c8 b8 a8" },
+    /* 32 */ { 7, "b7 a2 a3 a4 a5 a6 a7 a8" },
+    /* 33 */ { 7, "g7 b8 c8 d8 e8 f8 g8 h8" },
+    /* 34 */ { 7, "g7 h2 h3 h4 h5 h6 h7 h8" },
+    /* 35 */ { 8, "b3 a3 c2 b2 a2 c1 b1 a1" },
+    /* 36 */ { 8, "d2 d1 b3 b2 b1 a3 a2 a1" },
+    /* 37 */ { 8, "g3 h3 f2 g2 h2 f1 g1 h1" },
+    /* 38 */ { 8, "f2 f1 g3 g2 g1 h3 h2 h1" },
+    /* 39 */ { 8, "b6 a6 c7 b7 a7 c8 b8 a8" },
+    /* 40 */ { 8, "c7 c8 b6 b7 b8 a6 a7 a8" },
+    /* 41 */ { 8, "g6 h6 f7 g7 h7 f8 g8 h8" },
+    /* 42 */ { 8, "f7 f8 g6 g7 g8 h6 h7 h8" },
 };
 
 std::vector<int> CellsOf(const char *names)
@@ -92,7 +92,7 @@ TEST_F(EvaluationTest, EachLookupReadsItsCellsWithTheirPowersOfThree)
 {
     std::vector<int> readers(64, 0);
     for (int square = 0; square < 64; square++) {
-        for (int colour : {CELL_BLACK, CELL_WHITE}) {
+        for (int colour : { CELL_BLACK, CELL_WHITE }) {
             SetSingleDisc(8, square, colour);
             for (int i = 0; i < PATTERN_LOOKUP_COUNT; i++) {
                 std::vector<int> cells = CellsOf(LOOKUP_ROWS[i].cells);
@@ -122,9 +122,9 @@ std::set<int> LookupsReading(int square)
 
 TEST_F(EvaluationTest, CornerAndEdgeSquaresAreReadByTheirLookups)
 {
-    EXPECT_EQ(LookupsReading(SQUARE_A1), (std::set<int>{27, 28, 35, 36}));
-    EXPECT_EQ(LookupsReading(SQUARE_C1), (std::set<int>{8, 21, 27, 29, 35}));
-    EXPECT_EQ(LookupsReading(SQUARE_D1), (std::set<int>{1, 17, 27, 29, 36}));
+    EXPECT_EQ(LookupsReading(SQUARE_A1), (std::set<int>{ 27, 28, 35, 36 }));
+    EXPECT_EQ(LookupsReading(SQUARE_C1), (std::set<int>{ 8, 21, 27, 29, 35 }));
+    EXPECT_EQ(LookupsReading(SQUARE_D1), (std::set<int>{ 1, 17, 27, 29, 36 }));
 }
 
 TEST_F(EvaluationTest, LongDiagonalFromH8CountsItTwice)
@@ -148,9 +148,14 @@ TEST_F(EvaluationTest, EachSumReadsItsOwnBlockAndAddsToTheLeafEntry)
         SetSearchBoard(8, ReferencePicture(ReferenceStart()));
         SetReadWeights(block, weights);
     }
-    struct { void (*sum)(); int block; } sums[] = {
-        {AddPatternScoreOpening, 0}, {AddPatternScoreMiddle, 3},
-        {AddPatternScoreLateMiddle, 1}, {AddPatternScoreEndgame, 2},
+    struct {
+        void (*sum)();
+        int block;
+    } sums[] = {
+        { AddPatternScoreOpening, 0 },
+        { AddPatternScoreMiddle, 3 },
+        { AddPatternScoreLateMiddle, 1 },
+        { AddPatternScoreEndgame, 2 },
     };
     lastMoveX = 5;
     lastMoveY = 2;
@@ -178,17 +183,17 @@ TEST_F(EvaluationTest, OnlyTheTotalIsClampedAndItNeverOverflows)
 {
     const int M = WEIGHT_MAGNITUDE_LIMIT;
     const ClampCase cases[] = {
-        {"all_30", {30, 30, 30, 30, 30, 30, 30, 30, 30}, 1000},
-        {"all_minus_25", {-25, -25, -25, -25, -25, -25, -25, -25, -25}, -1000},
-        {"all_20", {20, 20, 20, 20, 20, 20, 20, 20, 20}, 840},
-        {"exactly_1000", {0, 0, 0, 100, 0, 0, 0, 50, 50}, 1000},
-        {"exactly_minus_1000", {0, 0, 0, -100, 0, 0, 0, -50, -50}, -1000},
-        {"all_largest", {M, M, M, M, M, M, M, M, M}, 1000},
-        {"all_smallest", {-M, -M, -M, -M, -M, -M, -M, -M, -M}, -1000},
-        {"22_largest_past_32_bits", {M, M, M, M, M, M, 0, 0, 0}, 1000},
-        {"22_smallest_past_32_bits", {-M, -M, -M, -M, -M, -M, 0, 0, 0}, -1000},
-        {"largest_cancelled", {M, M, M, 250, M, M, -M, -M, -M}, 500},
-        {"smallest_cancelled", {-M, -M, -M, -250, -M, -M, M, M, M}, -500},
+        { "all_30", { 30, 30, 30, 30, 30, 30, 30, 30, 30 }, 1000 },
+        { "all_minus_25", { -25, -25, -25, -25, -25, -25, -25, -25, -25 }, -1000 },
+        { "all_20", { 20, 20, 20, 20, 20, 20, 20, 20, 20 }, 840 },
+        { "exactly_1000", { 0, 0, 0, 100, 0, 0, 0, 50, 50 }, 1000 },
+        { "exactly_minus_1000", { 0, 0, 0, -100, 0, 0, 0, -50, -50 }, -1000 },
+        { "all_largest", { M, M, M, M, M, M, M, M, M }, 1000 },
+        { "all_smallest", { -M, -M, -M, -M, -M, -M, -M, -M, -M }, -1000 },
+        { "22_largest_past_32_bits", { M, M, M, M, M, M, 0, 0, 0 }, 1000 },
+        { "22_smallest_past_32_bits", { -M, -M, -M, -M, -M, -M, 0, 0, 0 }, -1000 },
+        { "largest_cancelled", { M, M, M, 250, M, M, -M, -M, -M }, 500 },
+        { "smallest_cancelled", { -M, -M, -M, -250, -M, -M, M, M, M }, -500 },
     };
     for (const ClampCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,9 +222,14 @@ TEST_F(EvaluationTest, SumsReadTheEntriesOfTheLookupValuesOnRandomBoards)
 {
     std::mt19937 random(2107);
     for (int32_t &weight : evaluationWeights) weight = int32_t(random() % 301) - 150;
-    struct { void (*sum)(); int block; } sums[] = {
-        {AddPatternScoreOpening, 0}, {AddPatternScoreMiddle, 3},
-        {AddPatternScoreLateMiddle, 1}, {AddPatternScoreEndgame, 2},
+    struct {
+        void (*sum)();
+        int block;
+    } sums[] = {
+        { AddPatternScoreOpening, 0 },
+        { AddPatternScoreMiddle, 3 },
+        { AddPatternScoreLateMiddle, 1 },
+        { AddPatternScoreEndgame, 2 },
     };
     int clamped = 0, unclamped = 0;
     for (int board = 0; board < 300; board++) {
@@ -235,7 +245,7 @@ TEST_F(EvaluationTest, SumsReadTheEntriesOfTheLookupValuesOnRandomBoards)
             entry = 2000;
             s.sum();
             ASSERT_EQ(entry, 2000 + expected) << "board " << board << " block " << s.block << "\n"
-                                               << SearchBoardPicture(8);
+                                              << SearchBoardPicture(8);
             entry = 0;
         }
     }
@@ -264,11 +274,23 @@ struct RecordCase {
 TEST_F(EvaluationTest, RecordsStoreTheirTransformedWeights)
 {
     const RecordCase cases[] = {
-        {0, 10, 0, 40},       {1, -10, 0, -40},     {2, 7, 11, 20},        {3, 7, 10, 20},
-        {4, -7, 10, -20},     {5, -1, 1, -5},       {6, -23, 50, -21},     {7, 0, 5, 0},
-        {8, 11, 20, 21},      {9, -11, 20, -21},    {10, 1, 2, 5},         {11, 20, 50, 20},
-        {59500, 3, 0, 18},    {239049, 4, 0, 22},   {239048, 35791394, 0, WEIGHT_MAGNITUDE_LIMIT},
-        {120000, -35791394, 0, -WEIGHT_MAGNITUDE_LIMIT},  {180000, 35791394, 2147483637, 0},
+        { 0, 10, 0, 40 },
+        { 1, -10, 0, -40 },
+        { 2, 7, 11, 20 },
+        { 3, 7, 10, 20 },
+        { 4, -7, 10, -20 },
+        { 5, -1, 1, -5 },
+        { 6, -23, 50, -21 },
+        { 7, 0, 5, 0 },
+        { 8, 11, 20, 21 },
+        { 9, -11, 20, -21 },
+        { 10, 1, 2, 5 },
+        { 11, 20, 50, 20 },
+        { 59500, 3, 0, 18 },
+        { 239049, 4, 0, 22 },
+        { 239048, 35791394, 0, WEIGHT_MAGNITUDE_LIMIT },
+        { 120000, -35791394, 0, -WEIGHT_MAGNITUDE_LIMIT },
+        { 180000, 35791394, 2147483637, 0 },
     };
     std::ostringstream file;
     for (const RecordCase &c : cases) file << c.index << " " << c.rawSum << " " << c.count << "\n";
@@ -329,23 +351,23 @@ struct InvalidCase {
 TEST_F(EvaluationTest, InvalidRecordsRefuseTheFileAndStoreNoFaultyField)
 {
     const InvalidCase cases[] = {
-        {"negative_count", "4 1 2 6 5 -1 7 1 1", 5, 0},
-        {"index_below_0", "4 1 2 -1 5 0", 0, 0},
-        {"index_past_the_table", "4 1 2 239050 5 0", 0, 0},
-        {"index_far_past_the_table", "4 1 2 2147483647 5 0", 0, 0},
-        {"raw_sum_too_large", "4 1 2 6 35791395 0", 0, 0},
-        {"raw_sum_too_small", "4 1 2 6 -35791395 0", 0, 0},
-        {"count_too_large", "4 1 2 6 5 2147483638", 5, 0},
-        {"letters_for_an_index", "4 1 2 abc 5 0", 0, 0},
-        {"letters_for_a_raw_sum", "4 1 2 6 x 0", 0, 0},
-        {"letters_for_a_count", "4 1 2 6 5 y", 5, 0},
-        {"a_fraction", "4 1 2 6 5 2.5 7 1 1", 5, 22},
-        {"a_lone_sign", "4 1 2 6 5 - 7", 5, 0},
-        {"index_past_32_bits", "4 1 2 4294967302 5 0", 0, 0},      // 6 if cut to 32 bits
-        {"raw_sum_past_32_bits", "4 1 2 6 4294967301 0", 0, 0},    // 5
-        {"count_past_32_bits", "4 1 2 6 5 4294967298", 5, 0},      // 2
-        {"index_past_64_bits", "4 1 2 99999999999999999999999 5 0", 0, 0},
-        {"raw_sum_past_64_bits", "4 1 2 6 -99999999999999999999999 0", 0, 0},
+        { "negative_count", "4 1 2 6 5 -1 7 1 1", 5, 0 },
+        { "index_below_0", "4 1 2 -1 5 0", 0, 0 },
+        { "index_past_the_table", "4 1 2 239050 5 0", 0, 0 },
+        { "index_far_past_the_table", "4 1 2 2147483647 5 0", 0, 0 },
+        { "raw_sum_too_large", "4 1 2 6 35791395 0", 0, 0 },
+        { "raw_sum_too_small", "4 1 2 6 -35791395 0", 0, 0 },
+        { "count_too_large", "4 1 2 6 5 2147483638", 5, 0 },
+        { "letters_for_an_index", "4 1 2 abc 5 0", 0, 0 },
+        { "letters_for_a_raw_sum", "4 1 2 6 x 0", 0, 0 },
+        { "letters_for_a_count", "4 1 2 6 5 y", 5, 0 },
+        { "a_fraction", "4 1 2 6 5 2.5 7 1 1", 5, 22 },
+        { "a_lone_sign", "4 1 2 6 5 - 7", 5, 0 },
+        { "index_past_32_bits", "4 1 2 4294967302 5 0", 0, 0 },     // 6 if cut to 32 bits
+        { "raw_sum_past_32_bits", "4 1 2 6 4294967301 0", 0, 0 },   // 5
+        { "count_past_32_bits", "4 1 2 6 5 4294967298", 5, 0 },     // 2
+        { "index_past_64_bits", "4 1 2 99999999999999999999999 5 0", 0, 0 },
+        { "raw_sum_past_64_bits", "4 1 2 6 -99999999999999999999999 0", 0, 0 },
     };
     for (const InvalidCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,10 +423,10 @@ struct ErrorCase {
 TEST(WeightFileProgram, ErrorScreensEndTheProgramWithStatus1)
 {
     const ErrorCase cases[] = {
-        {"missing", nullptr, " Error 0001 : Can not open 'hyoka.dat'"},
-        {"negative_count", "5 1 2\n6 3 -4\n", " Error 0002 : 'hyoka.dat'is invalid."},
-        {"not_a_number", "5 1 2\nsix 3 4\n", " Error 0002 : 'hyoka.dat'is invalid."},
-        {"index_out_of_range", "239050 1 2\n", " Error 0002 : 'hyoka.dat'is invalid."},
+        { "missing", nullptr, " Error 0001 : Can not open 'hyoka.dat'" },
+        { "negative_count", "5 1 2\n6 3 -4\n", " Error 0002 : 'hyoka.dat'is invalid." },
+        { "not_a_number", "5 1 2\nsix 3 4\n", " Error 0002 : 'hyoka.dat'is invalid." },
+        { "index_out_of_range", "239050 1 2\n", " Error 0002 : 'hyoka.dat'is invalid." },
     };
     for (const ErrorCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -438,7 +460,8 @@ TEST(WeightFileProgram, ErrorScreensEndTheProgramWithStatus1)
 
 TEST(WeightFileProgram, AWindowClosedOnTheStartScreenNeverOpensTheFile)
 {
-    ScriptedRun run = RunWithWeightFile("closed_on_start_screen", nullptr, "600 key_down 11\n700 key_up 11\n1800 close\n");
+    ScriptedRun run =
+        RunWithWeightFile("closed_on_start_screen", nullptr, "600 key_down 11\n700 key_up 11\n1800 close\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(EntriesOf(run.record, RecordKind::Clear).empty());
     EXPECT_TRUE(EntriesOf(run.record, RecordKind::WaitForKey).empty());
@@ -453,4 +476,4 @@ TEST(WeightFileProgram, AValidFileLeadsToTheBoard)
     EXPECT_EQ(EntriesOf(run.record, RecordKind::End).size(), 1u);
 }
 
-}  // namespace
+}   // namespace

@@ -19,9 +19,9 @@
 #include "kit_test_files.h"
 
 struct ScriptedRun {
-    int status = -1;     // the exit status; -1 when it did not exit normally
+    int status = -1;         // the exit status; -1 when it did not exit normally
     bool recorded = false;   // its record was read back whole
-    std::string out;     // its standard output
+    std::string out;         // its standard output
     std::vector<RecordEntry> record;
 };
 
@@ -148,12 +148,12 @@ inline void Shell(const std::string &command) { ASSERT_EQ(std::system(command.c_
 
 // At the start of a test in an X display: without one it is skipped, or
 // fails where TORVANE_REQUIRE_DISPLAY is 1.
-#define SKIP_WITHOUT_X_DISPLAY()                                                      \
-    do {                                                                              \
-        const char *display_ = std::getenv("DISPLAY");                                \
-        if (!display_ || !*display_) {                                                \
-            const char *require_ = std::getenv("TORVANE_REQUIRE_DISPLAY");            \
+#define SKIP_WITHOUT_X_DISPLAY()                                                          \
+    do {                                                                                  \
+        const char *display_ = std::getenv("DISPLAY");                                    \
+        if (!display_ || !*display_) {                                                    \
+            const char *require_ = std::getenv("TORVANE_REQUIRE_DISPLAY");                \
             if (require_ && std::string(require_) == "1") FAIL() << "DISPLAY is not set"; \
-            GTEST_SKIP() << "no X display (DISPLAY unset)";                           \
-        }                                                                             \
+            GTEST_SKIP() << "no X display (DISPLAY unset)";                               \
+        }                                                                                 \
     } while (0)

@@ -20,239 +20,254 @@ namespace {
 const std::string FAKE = FAKE_GTP_ENGINE;
 
 struct MatchRun {
-  int status = -1;
-  std::string out, err;
-  std::vector<std::string> saved;  // the lines of --save-games
+    int status = -1;
+    std::string out, err;
+    std::vector<std::string> saved;   // the lines of --save-games
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string ReadAll(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-MatchRun Referee(const std::string& options, const std::string& a, const std::string& b) {
-  // A folder per test, since ctest runs them side by side.
-  const std::string dir = std::string(REFEREE_RUNS) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::system(("mkdir -p '" + dir + "'").c_str());
-  const std::string command = "'" REFEREE "' " + options + " --save-games '" + dir + "/games.txt' '" + FAKE + " " +
-                              a + "' '" + FAKE + " " + b + "' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
-  std::remove((dir + "/games.txt").c_str());
-  const int result = std::system(command.c_str());
-  MatchRun run;
-  run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-  run.out = ReadAll(dir + "/out.txt");
-  run.err = ReadAll(dir + "/err.txt");
-  std::istringstream lines(ReadAll(dir + "/games.txt"));
-  for (std::string line; std::getline(lines, line);) run.saved.push_back(line);
-  return run;
+MatchRun Referee(const std::string &options, const std::string &a, const std::string &b)
+{
+    // A folder per test, since ctest runs them side by side.
+    const std::string dir =
+        std::string(REFEREE_RUNS) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::system(("mkdir -p '" + dir + "'").c_str());
+    const std::string command = "'" REFEREE "' " + options + " --save-games '" + dir + "/games.txt' '" + FAKE + " " +
+                                a + "' '" + FAKE + " " + b + "' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
+    std::remove((dir + "/games.txt").c_str());
+    const int result = std::system(command.c_str());
+    MatchRun run;
+    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    run.out = ReadAll(dir + "/out.txt");
+    run.err = ReadAll(dir + "/err.txt");
+    std::istringstream lines(ReadAll(dir + "/games.txt"));
+    for (std::string line; std::getline(lines, line);) run.saved.push_back(line);
+    return run;
 }
 
 // A saved game replayed: passes put back where the side to move has none.
 struct Replay {
-  bool legal = false;
-  int blackMinusWhite = 0;
-  std::vector<int> moves;
-  bool passed[2] = {false, false};  // black, white had to pass
+    bool legal = false;
+    int blackMinusWhite = 0;
+    std::vector<int> moves;
+    bool passed[2] = { false, false };   // black, white had to pass
 };
 
-Replay ReplayLine(const std::string& line) {
-  Replay r;
-  std::istringstream in(line);
-  std::string moves;
-  int result = 0;
-  if (!(in >> moves >> result) || moves.size() % 2) return r;
-  bitboard::Position p = bitboard::StartPosition();
-  for (size_t i = 0; i < moves.size(); i += 2) {
-    if (bitboard::LegalMoves(p.own, p.opp) == 0) {
-      r.passed[p.blackToMove ? 0 : 1] = true;
-      bitboard::Pass(p);
+Replay ReplayLine(const std::string &line)
+{
+    Replay r;
+    std::istringstream in(line);
+    std::string moves;
+    int result = 0;
+    if (!(in >> moves >> result) || moves.size() % 2) return r;
+    bitboard::Position p = bitboard::StartPosition();
+    for (size_t i = 0; i < moves.size(); i += 2) {
+        if (bitboard::LegalMoves(p.own, p.opp) == 0) {
+            r.passed[p.blackToMove ? 0 : 1] = true;
+            bitboard::Pass(p);
+        }
+        const int s = bitboard::ParseSquare(moves.substr(i, 2));
+        if (!bitboard::Play(p, s)) return r;
+        r.moves.push_back(s);
     }
-    const int s = bitboard::ParseSquare(moves.substr(i, 2));
-    if (!bitboard::Play(p, s)) return r;
-    r.moves.push_back(s);
-  }
-  r.blackMinusWhite = __builtin_popcountll(bitboard::BlackDiscs(p)) - __builtin_popcountll(bitboard::WhiteDiscs(p));
-  r.legal = bitboard::IsOver(p) && r.blackMinusWhite == result;
-  return r;
+    r.blackMinusWhite = __builtin_popcountll(bitboard::BlackDiscs(p)) - __builtin_popcountll(bitboard::WhiteDiscs(p));
+    r.legal = bitboard::IsOver(p) && r.blackMinusWhite == result;
+    return r;
 }
 
-std::string Expected(int games, int wins, int draws, int losses) {
-  return "games " + std::to_string(games) + ": A wins " + std::to_string(wins) + ", draws " + std::to_string(draws) +
-         ", losses " + std::to_string(losses) + "\n";
+std::string Expected(int games, int wins, int draws, int losses)
+{
+    return "games " + std::to_string(games) + ": A wins " + std::to_string(wins) + ", draws " + std::to_string(draws) +
+           ", losses " + std::to_string(losses) + "\n";
 }
 
-std::vector<std::string> Sorted(std::vector<std::string> lines) {
-  std::sort(lines.begin(), lines.end());
-  return lines;
+std::vector<std::string> Sorted(std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
-size_t CommonPrefix(const std::vector<int>& a, const std::vector<int>& b) {
-  size_t n = 0;
-  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
-  return n;
+size_t CommonPrefix(const std::vector<int> &a, const std::vector<int> &b)
+{
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
 }
 
-TEST(Referee, SummaryAndSavedGamesAgreeWithTheRules) {
-  const MatchRun run = Referee("--games 40 --jobs 1", "first", "last");
-  ASSERT_EQ(run.status, 0) << run.err;
-  ASSERT_EQ(run.saved.size(), 40u);
-  int wins = 0, draws = 0, losses = 0, discs = 0;
-  std::set<std::vector<int>> openings;
-  std::vector<Replay> replays;
-  for (size_t g = 0; g < run.saved.size(); ++g) {
-    const Replay r = ReplayLine(run.saved[g]);
-    ASSERT_TRUE(r.legal) << "game " << g << ": " << run.saved[g];
-    const int diff = g % 2 == 0 ? r.blackMinusWhite : -r.blackMinusWhite;  // engine A black in even games
-    wins += diff > 0, draws += diff == 0, losses += diff < 0;
-    discs += diff;
-    replays.push_back(r);
-  }
-  for (size_t g = 0; g < replays.size(); g += 2) {
-    EXPECT_GE(CommonPrefix(replays[g].moves, replays[g + 1].moves), 4u) << "a pair shares its opening";
-    openings.insert(std::vector<int>(replays[g].moves.begin(), replays[g].moves.begin() + 4));
-  }
-  EXPECT_EQ(openings.size(), 20u) << "every pair has an opening of its own";
-  EXPECT_NE(run.out.find(Expected(40, wins, draws, losses)), std::string::npos) << run.out;
-  char line[64];
-  std::snprintf(line, sizeof line, "score %.1f %%", 100.0 * (wins + 0.5 * draws) / 40);
-  EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
-  std::snprintf(line, sizeof line, "disc difference %+.2f", discs / 40.0);
-  EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("forfeits: A 0, B 0"), std::string::npos) << run.out;
+TEST(Referee, SummaryAndSavedGamesAgreeWithTheRules)
+{
+    const MatchRun run = Referee("--games 40 --jobs 1", "first", "last");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.saved.size(), 40u);
+    int wins = 0, draws = 0, losses = 0, discs = 0;
+    std::set<std::vector<int>> openings;
+    std::vector<Replay> replays;
+    for (size_t g = 0; g < run.saved.size(); ++g) {
+        const Replay r = ReplayLine(run.saved[g]);
+        ASSERT_TRUE(r.legal) << "game " << g << ": " << run.saved[g];
+        const int diff = g % 2 == 0 ? r.blackMinusWhite : -r.blackMinusWhite;   // engine A black in even games
+        wins += diff > 0, draws += diff == 0, losses += diff < 0;
+        discs += diff;
+        replays.push_back(r);
+    }
+    for (size_t g = 0; g < replays.size(); g += 2) {
+        EXPECT_GE(CommonPrefix(replays[g].moves, replays[g + 1].moves), 4u) << "a pair shares its opening";
+        openings.insert(std::vector<int>(replays[g].moves.begin(), replays[g].moves.begin() + 4));
+    }
+    EXPECT_EQ(openings.size(), 20u) << "every pair has an opening of its own";
+    EXPECT_NE(run.out.find(Expected(40, wins, draws, losses)), std::string::npos) << run.out;
+    char line[64];
+    std::snprintf(line, sizeof line, "score %.1f %%", 100.0 * (wins + 0.5 * draws) / 40);
+    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+    std::snprintf(line, sizeof line, "disc difference %+.2f", discs / 40.0);
+    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("forfeits: A 0, B 0"), std::string::npos) << run.out;
 
-  // Games in parallel are the same games.
-  const MatchRun parallel = Referee("--games 40 --jobs 3", "first", "last");
-  ASSERT_EQ(parallel.status, 0) << parallel.err;
-  EXPECT_EQ(Sorted(run.saved), Sorted(parallel.saved));
-  EXPECT_NE(parallel.out.find(Expected(40, wins, draws, losses)), std::string::npos) << parallel.out;
+    // Games in parallel are the same games.
+    const MatchRun parallel = Referee("--games 40 --jobs 3", "first", "last");
+    ASSERT_EQ(parallel.status, 0) << parallel.err;
+    EXPECT_EQ(Sorted(run.saved), Sorted(parallel.saved));
+    EXPECT_NE(parallel.out.find(Expected(40, wins, draws, losses)), std::string::npos) << parallel.out;
 }
 
 // The least of a position's eight images under the board's symmetries.
-std::pair<uint64_t, uint64_t> SymmetryClass(const bitboard::Position& p) {
-  std::pair<uint64_t, uint64_t> least{~0ULL, ~0ULL};
-  for (int t = 0; t < 8; ++t) {
-    uint64_t black = 0, white = 0;
-    for (int s = 0; s < 64; ++s) {
-      int r = s / 8, c = s % 8;
-      if (t & 1) std::swap(r, c);
-      if (t & 2) r = 7 - r;
-      if (t & 4) c = 7 - c;
-      black |= (bitboard::BlackDiscs(p) >> s & 1) << (r * 8 + c);
-      white |= (bitboard::WhiteDiscs(p) >> s & 1) << (r * 8 + c);
+std::pair<uint64_t, uint64_t> SymmetryClass(const bitboard::Position &p)
+{
+    std::pair<uint64_t, uint64_t> least{ ~0ULL, ~0ULL };
+    for (int t = 0; t < 8; ++t) {
+        uint64_t black = 0, white = 0;
+        for (int s = 0; s < 64; ++s) {
+            int r = s / 8, c = s % 8;
+            if (t & 1) std::swap(r, c);
+            if (t & 2) r = 7 - r;
+            if (t & 4) c = 7 - c;
+            black |= (bitboard::BlackDiscs(p) >> s & 1) << (r * 8 + c);
+            white |= (bitboard::WhiteDiscs(p) >> s & 1) << (r * 8 + c);
+        }
+        least = std::min(least, std::make_pair(black, white));
     }
-    least = std::min(least, std::make_pair(black, white));
-  }
-  return least;
+    return least;
 }
 
-TEST(Referee, TheFixedOpeningsAreDistinctAndMeetEverySymmetryClassFirst) {
-  const MatchRun run = Referee("--games 200 --jobs 1", "first", "first");
-  ASSERT_EQ(run.saved.size(), 200u) << run.err;
-  std::set<std::pair<uint64_t, uint64_t>> positions, classes;
-  size_t classesInFirstRound = 0;
-  for (size_t g = 0; g < run.saved.size(); g += 2) {
-    const Replay r = ReplayLine(run.saved[g]);
-    ASSERT_TRUE(r.legal);
-    bitboard::Position p = bitboard::StartPosition();
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(bitboard::Play(p, r.moves[i]));
-    positions.insert({bitboard::BlackDiscs(p), bitboard::WhiteDiscs(p)});
-    classes.insert(SymmetryClass(p));
-    if (g / 2 + 1 == 60) classesInFirstRound = classes.size();
-  }
-  EXPECT_EQ(positions.size(), 100u) << "no opening position repeats";
-  // 4 moves reach 60 positions that differ under the symmetries; each comes once before any comes again.
-  EXPECT_EQ(classesInFirstRound, 60u);
-  EXPECT_EQ(classes.size(), 60u);
+TEST(Referee, TheFixedOpeningsAreDistinctAndMeetEverySymmetryClassFirst)
+{
+    const MatchRun run = Referee("--games 200 --jobs 1", "first", "first");
+    ASSERT_EQ(run.saved.size(), 200u) << run.err;
+    std::set<std::pair<uint64_t, uint64_t>> positions, classes;
+    size_t classesInFirstRound = 0;
+    for (size_t g = 0; g < run.saved.size(); g += 2) {
+        const Replay r = ReplayLine(run.saved[g]);
+        ASSERT_TRUE(r.legal);
+        bitboard::Position p = bitboard::StartPosition();
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(bitboard::Play(p, r.moves[i]));
+        positions.insert({ bitboard::BlackDiscs(p), bitboard::WhiteDiscs(p) });
+        classes.insert(SymmetryClass(p));
+        if (g / 2 + 1 == 60) classesInFirstRound = classes.size();
+    }
+    EXPECT_EQ(positions.size(), 100u) << "no opening position repeats";
+    // 4 moves reach 60 positions that differ under the symmetries; each comes once before any comes again.
+    EXPECT_EQ(classesInFirstRound, 60u);
+    EXPECT_EQ(classes.size(), 60u);
 }
 
-TEST(Referee, AnEngineThatBreaksARuleOrFailsLosesEveryGame) {
-  struct Case {
-    const char* engineB;
-    const char* reason;
-  } cases[] = {
-      {"first illegal-at 3", "illegal move"},
-      {"first pass-at 2", "passed with a move to play"},
-      {"first die-at 2", "no answer to genmove"},
-      {"first hang-at 2", "no answer to genmove"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.engineB);
-    const MatchRun run = Referee("--games 4 --jobs 2 --move-timeout 1", "first", c.engineB);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(Expected(4, 4, 0, 0)), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("score 100.0 %"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("disc difference +64.00"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("forfeits: A 0, B 4"), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
-    EXPECT_TRUE(run.saved.empty()) << "a forfeited game is not saved";
-  }
+TEST(Referee, AnEngineThatBreaksARuleOrFailsLosesEveryGame)
+{
+    struct Case {
+        const char *engineB;
+        const char *reason;
+    } cases[] = {
+        { "first illegal-at 3", "illegal move" },
+        { "first pass-at 2", "passed with a move to play" },
+        { "first die-at 2", "no answer to genmove" },
+        { "first hang-at 2", "no answer to genmove" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.engineB);
+        const MatchRun run = Referee("--games 4 --jobs 2 --move-timeout 1", "first", c.engineB);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(Expected(4, 4, 0, 0)), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("score 100.0 %"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("disc difference +64.00"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("forfeits: A 0, B 4"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_TRUE(run.saved.empty()) << "a forfeited game is not saved";
+    }
 }
 
-TEST(Referee, PassesAreServedToBothKindsOfEngineAndAMoveInPlaceOfAPassLoses) {
-  // In game order: engine B is white in even games.
-  const MatchRun plain = Referee("--games 200 --jobs 1", "first", "last");
-  ASSERT_EQ(plain.status, 0) << plain.err;
-  ASSERT_EQ(plain.saved.size(), 200u);
-  int gamesWithPasses = 0;
-  for (const std::string& line : plain.saved) {
-    const Replay r = ReplayLine(line);
-    ASSERT_TRUE(r.legal) << line;
-    gamesWithPasses += r.passed[0] || r.passed[1];
-  }
-  ASSERT_GT(gamesWithPasses, 0) << "the match must hold passes to show anything";
+TEST(Referee, PassesAreServedToBothKindsOfEngineAndAMoveInPlaceOfAPassLoses)
+{
+    // In game order: engine B is white in even games.
+    const MatchRun plain = Referee("--games 200 --jobs 1", "first", "last");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(plain.saved.size(), 200u);
+    int gamesWithPasses = 0;
+    for (const std::string &line : plain.saved) {
+        const Replay r = ReplayLine(line);
+        ASSERT_TRUE(r.legal) << line;
+        gamesWithPasses += r.passed[0] || r.passed[1];
+    }
+    ASSERT_GT(gamesWithPasses, 0) << "the match must hold passes to show anything";
 
-  // An engine that takes no "pass" command and passes by itself.
-  const MatchRun strict = Referee("--games 200 --jobs 4", "first strict-pass", "last strict-pass");
-  ASSERT_EQ(strict.status, 0) << strict.err;
-  EXPECT_EQ(Sorted(plain.saved), Sorted(strict.saved));
-  EXPECT_NE(strict.out.find("forfeits: A 0, B 0"), std::string::npos) << strict.out;
+    // An engine that takes no "pass" command and passes by itself.
+    const MatchRun strict = Referee("--games 200 --jobs 4", "first strict-pass", "last strict-pass");
+    ASSERT_EQ(strict.status, 0) << strict.err;
+    EXPECT_EQ(Sorted(plain.saved), Sorted(strict.saved));
+    EXPECT_NE(strict.out.find("forfeits: A 0, B 0"), std::string::npos) << strict.out;
 
-  // One that plays a square when it has none: it loses the games where it must pass.
-  int bMustPass = 0;
-  for (size_t g = 0; g < plain.saved.size(); ++g) bMustPass += ReplayLine(plain.saved[g]).passed[g % 2 == 0 ? 1 : 0];
-  ASSERT_GT(bMustPass, 0);
-  const MatchRun noPass = Referee("--games 200 --jobs 4", "first", "last nopass");
-  ASSERT_EQ(noPass.status, 0) << noPass.err;
-  EXPECT_NE(noPass.out.find("forfeits: A 0, B " + std::to_string(bMustPass) + "\n"), std::string::npos) << noPass.out;
-  EXPECT_NE(noPass.err.find("where it must pass"), std::string::npos);
-  EXPECT_EQ(noPass.saved.size(), 200u - bMustPass);
+    // One that plays a square when it has none: it loses the games where it must pass.
+    int bMustPass = 0;
+    for (size_t g = 0; g < plain.saved.size(); ++g) bMustPass += ReplayLine(plain.saved[g]).passed[g % 2 == 0 ? 1 : 0];
+    ASSERT_GT(bMustPass, 0);
+    const MatchRun noPass = Referee("--games 200 --jobs 4", "first", "last nopass");
+    ASSERT_EQ(noPass.status, 0) << noPass.err;
+    EXPECT_NE(noPass.out.find("forfeits: A 0, B " + std::to_string(bMustPass) + "\n"), std::string::npos) << noPass.out;
+    EXPECT_NE(noPass.err.find("where it must pass"), std::string::npos);
+    EXPECT_EQ(noPass.saved.size(), 200u - bMustPass);
 }
 
-TEST(Referee, RandomOpeningsFollowTheSeedAndTheirLength) {
-  const MatchRun one = Referee("--games 30 --jobs 1 --random-openings 6-10 --seed 3", "first", "last");
-  const MatchRun again = Referee("--games 30 --jobs 1 --random-openings 6-10 --seed 3", "first", "last");
-  const MatchRun other = Referee("--games 30 --jobs 1 --random-openings 6-10 --seed 4", "first", "last");
-  ASSERT_EQ(one.status, 0) << one.err;
-  ASSERT_EQ(one.saved.size(), 30u);
-  EXPECT_EQ(one.saved, again.saved);
-  EXPECT_NE(one.saved, other.saved);
-  std::set<std::vector<int>> openings;
-  for (size_t g = 0; g < one.saved.size(); g += 2) {
-    const Replay black = ReplayLine(one.saved[g]), white = ReplayLine(one.saved[g + 1]);
-    ASSERT_TRUE(black.legal && white.legal);
-    EXPECT_GE(CommonPrefix(black.moves, white.moves), 6u);
-    openings.insert(std::vector<int>(black.moves.begin(), black.moves.begin() + 6));
-  }
-  EXPECT_EQ(openings.size(), 15u);
+TEST(Referee, RandomOpeningsFollowTheSeedAndTheirLength)
+{
+    const MatchRun one = Referee("--games 30 --jobs 1 --random-openings 6-10 --seed 3", "first", "last");
+    const MatchRun again = Referee("--games 30 --jobs 1 --random-openings 6-10 --seed 3", "first", "last");
+    const MatchRun other = Referee("--games 30 --jobs 1 --random-openings 6-10 --seed 4", "first", "last");
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(one.saved.size(), 30u);
+    EXPECT_EQ(one.saved, again.saved);
+    EXPECT_NE(one.saved, other.saved);
+    std::set<std::vector<int>> openings;
+    for (size_t g = 0; g < one.saved.size(); g += 2) {
+        const Replay black = ReplayLine(one.saved[g]), white = ReplayLine(one.saved[g + 1]);
+        ASSERT_TRUE(black.legal && white.legal);
+        EXPECT_GE(CommonPrefix(black.moves, white.moves), 6u);
+        openings.insert(std::vector<int>(black.moves.begin(), black.moves.begin() + 6));
+    }
+    EXPECT_EQ(openings.size(), 15u);
 }
 
-TEST(Referee, RefusesAWrongCommandLine) {
-  for (const char* options : {"--games 0", "--random-openings 9-4", "--jobs", "--bogus 1"}) {
-    const MatchRun run = Referee(options, "first", "last");
-    EXPECT_EQ(run.status, 2) << options;
-    EXPECT_NE(run.err.find("usage: referee"), std::string::npos);
-  }
+TEST(Referee, RefusesAWrongCommandLine)
+{
+    for (const char *options : { "--games 0", "--random-openings 9-4", "--jobs", "--bogus 1" }) {
+        const MatchRun run = Referee(options, "first", "last");
+        EXPECT_EQ(run.status, 2) << options;
+        EXPECT_NE(run.err.find("usage: referee"), std::string::npos);
+    }
 }
 
-TEST(Referee, StopsWhenAnEngineDoesNotStart) {
-  const std::string dir = REFEREE_RUNS;
-  const std::string command = "'" REFEREE "' --games 4 '" + FAKE + " first' '" + dir +
-                              "/no_such_engine' > /dev/null 2> '" + dir + "/err.txt'";
-  const int result = std::system(command.c_str());
-  EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, 1);
-  EXPECT_NE(ReadAll(dir + "/err.txt").find("no_such_engine does not start"), std::string::npos);
+TEST(Referee, StopsWhenAnEngineDoesNotStart)
+{
+    const std::string dir = REFEREE_RUNS;
+    const std::string command = "'" REFEREE "' --games 4 '" + FAKE + " first' '" + dir +
+                                "/no_such_engine' > /dev/null 2> '" + dir + "/err.txt'";
+    const int result = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, 1);
+    EXPECT_NE(ReadAll(dir + "/err.txt").find("no_such_engine does not start"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

@@ -45,10 +45,7 @@ protected:
     }
 };
 
-std::string Progress(int percent)
-{
-    return " AI思考中　" + std::to_string(percent) + "％　";
-}
+std::string Progress(int percent) { return " AI思考中　" + std::to_string(percent) + "％　"; }
 
 TEST_F(RootSearchTest, StartPositionCandidatesComeInSquareOrderAtFifteenEach)
 {
@@ -61,8 +58,8 @@ TEST_F(RootSearchTest, StartPositionCandidatesComeInSquareOrderAtFifteenEach)
         EXPECT_EQ(rootCandidates[k].move, moves[k]);
         EXPECT_EQ(rootCandidates[k].score, 15);
     }
-    EXPECT_EQ(squareWeights[0], (70 + 3) * 2);     // a1, three empty neighbours
-    EXPECT_EQ(squareWeights[8], (-15 + 5) * 2);    // b1
+    EXPECT_EQ(squareWeights[0], (70 + 3) * 2);    // a1, three empty neighbours
+    EXPECT_EQ(squareWeights[8], (-15 + 5) * 2);   // b1
     EXPECT_EQ(std::memcmp(scratchBoard, gameBoard, sizeof scratchBoard), 0);
 }
 
@@ -118,7 +115,8 @@ TEST_F(RootSearchTest, EveryOneOfMoreThanThirtyMovesIsOrderedAndSearched)
     SearchRoot();
     ASSERT_EQ(rootCandidateCount, 34);
     std::vector<int> ordered;
-    for (int k = 0; k < rootCandidateCount; k++) ordered.push_back(rootCandidates[k].move / 10 * 8 + rootCandidates[k].move % 10);
+    for (int k = 0; k < rootCandidateCount; k++)
+        ordered.push_back(rootCandidates[k].move / 10 * 8 + rootCandidates[k].move % 10);
     std::sort(ordered.begin(), ordered.end());
     EXPECT_EQ(ordered, legal);
     int best = 0;
@@ -263,4 +261,4 @@ TEST_F(RootSearchTest, ANewGameClearsTheRootMoveTiming)
     EXPECT_EQ(maxRootMoveTime, 0);
 }
 
-}  // namespace
+}   // namespace

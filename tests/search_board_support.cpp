@@ -61,7 +61,8 @@ void SetReadWeights(int block, const std::vector<int> &weights)
     ASSERT_EQ(weights.size(), size_t(PATTERN_LOOKUP_COUNT));
     for (int i = 0; i < PATTERN_LOOKUP_COUNT; i++) evaluationWeights[ReadIndex(block, i)] = weights[size_t(i)];
     for (int i = 0; i < PATTERN_LOOKUP_COUNT; i++) {
-        ASSERT_EQ(evaluationWeights[ReadIndex(block, i)], weights[size_t(i)]) << "lookup " << i + 1 << " shares an entry";
+        ASSERT_EQ(evaluationWeights[ReadIndex(block, i)], weights[size_t(i)])
+            << "lookup " << i + 1 << " shares an entry";
     }
 }
 

@@ -7,9 +7,9 @@
 
 #include "board.h"
 #include "computer_turn.h"
+#include "end_game_store.h"
 #include "game_state.h"
 #include "game_test_support.h"
-#include "end_game_store.h"
 #include "kit.h"
 #include "last_empties.h"
 #include "pattern_weights.h"
@@ -233,8 +233,8 @@ TEST_F(SearchLevelTest, ACutOffOnEqualityAboveTheLeafButNotOnIt)
     struct Case {
         const char *name;
         int level;
-        int bound;      // the alphaBounds entry the level compares with
-        int child;      // the first child's value from the level's view
+        int bound;   // the alphaBounds entry the level compares with
+        int child;   // the first child's value from the level's view
         Side root;
         int discs;
         const char *picture;
@@ -299,11 +299,11 @@ TEST_F(SearchLevelTest, FortySevenDiscsValueLeavesFortyEightPlayToTheEnd)
         for (int s = 0; s < 64; s++) searchBoards[s][22] = 9;
         SearchLevel6();
         if (discs == 47) {
-            EXPECT_EQ(searchBoards[0][22], 9);   // the end-game chain never ran
-            EXPECT_EQ(searchScores[0][6], 3700);  // the leaf's wipe-out value
+            EXPECT_EQ(searchBoards[0][22], 9);     // the end-game chain never ran
+            EXPECT_EQ(searchScores[0][6], 3700);   // the leaf's wipe-out value
         } else {
             EXPECT_EQ(searchBoards[0][22], CELL_BLACK);
-            EXPECT_EQ(searchScores[0][6], 3900);  // a win at the game's end
+            EXPECT_EQ(searchScores[0][6], 3900);   // a win at the game's end
         }
     }
 }
@@ -346,4 +346,4 @@ TEST_F(SearchLevelTest, TheLastEmptiesSolverValuesABoardAsTheLevelsBelowIt)
     EXPECT_GT(cutAtBoard22, 5);
 }
 
-}  // namespace
+}   // namespace

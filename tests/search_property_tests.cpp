@@ -43,15 +43,9 @@ bool SearchedCase(unsigned seed, int discs, Case &c)
     return true;
 }
 
-int BestScore(const SearchResult &r)
-{
-    return *std::max_element(r.scores, r.scores + 64);
-}
+int BestScore(const SearchResult &r) { return *std::max_element(r.scores, r.scores + 64); }
 
-int ChosenSquare(const SearchResult &r)
-{
-    return (r.chosen[0] - 'a') * 8 + (r.chosen[1] - '1');
-}
+int ChosenSquare(const SearchResult &r) { return (r.chosen[0] - 'a') * 8 + (r.chosen[1] - '1'); }
 
 // Legal squares keep their 3000 and gain what the search found; the others stay -1.
 void ExpectScoresOnLegalSquaresOnly(const Case &c)
@@ -105,7 +99,8 @@ TEST_F(SearchPropertyTest, BelowFortyEightDiscsTheBestScoreIsTheEightPlyValue)
         if (!SearchedCase(seed, discs, c)) continue;
         roots[c.colour > 0 ? 0 : 1]++;
         EXPECT_EQ(BestScore(c.result) - 3000, ReferenceEightPlyValue(c.board, c.colour))
-            << "seed " << seed << " discs " << discs << "\n" << ReferencePicture(c.board);
+            << "seed " << seed << " discs " << discs << "\n"
+            << ReferencePicture(c.board);
         EXPECT_EQ(c.result.scores[ChosenSquare(c.result)], BestScore(c.result));
         ExpectScoresOnLegalSquaresOnly(c);
     }
@@ -214,8 +209,8 @@ TEST_F(SearchPropertyTest, TheLastEmptiesSolverChangesNoCandidateScore)
         counts[discs > 51 ? 1 : 0]++;
         SearchResult levels = SearchedWith(c, false, false);
         SearchResult solved = SearchedWith(c, false, true);
-        std::string where = "seed " + std::to_string(seed) + " discs " + std::to_string(discs) + "\n" +
-                            ReferencePicture(c.board);
+        std::string where =
+            "seed " + std::to_string(seed) + " discs " + std::to_string(discs) + "\n" + ReferencePicture(c.board);
         ExpectSameResults(solved, levels, where);
         // The solver counts the boards it plays, fewer than the levels make.
         EXPECT_LE(solved.nodes, levels.nodes) << where;
@@ -229,4 +224,4 @@ TEST_F(SearchPropertyTest, TheLastEmptiesSolverChangesNoCandidateScore)
     EXPECT_GT(counts[1], 0);
 }
 
-}  // namespace
+}   // namespace

@@ -84,7 +84,8 @@ static std::vector<ReferenceBoard> Children(const ReferenceBoard &board, const s
     }
     if (ordered) {
         std::vector<std::pair<size_t, size_t>> order;
-        for (size_t i = 0; i < children.size(); i++) order.push_back({ ReferenceMoves(children[i], -colour).size(), i });
+        for (size_t i = 0; i < children.size(); i++)
+            order.push_back({ ReferenceMoves(children[i], -colour).size(), i });
         std::sort(order.begin(), order.end());
         std::vector<ReferenceBoard> sorted;
         for (auto &entry : order) sorted.push_back(children[entry.second]);
@@ -112,10 +113,7 @@ static int EightPly(const ReferenceBoard &board, int colour, int ply, int alpha,
     return best;
 }
 
-int ReferenceEightPlyValue(const ReferenceBoard &board, int colour)
-{
-    return EightPly(board, colour, 0, -1, 4001);
-}
+int ReferenceEightPlyValue(const ReferenceBoard &board, int colour) { return EightPly(board, colour, 0, -1, 4001); }
 
 static int Solve(const ReferenceBoard &board, int colour, bool passed, int alpha, int beta)
 {
@@ -140,10 +138,7 @@ static int Solve(const ReferenceBoard &board, int colour, bool passed, int alpha
     return best;
 }
 
-int ReferenceSolve(const ReferenceBoard &board, int colour)
-{
-    return Solve(board, colour, false, -65, 65);
-}
+int ReferenceSolve(const ReferenceBoard &board, int colour) { return Solve(board, colour, false, -65, 65); }
 
 int ReferenceOutcome(const ReferenceBoard &board, int colour)
 {

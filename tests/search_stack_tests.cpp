@@ -28,8 +28,8 @@ TEST_F(SearchStackTest, StartPositionMovesForEitherRootSide)
 {
     SetSearchBoard(0, ReferencePicture(ReferenceStart()));
     SetSearchBoard(1, ReferencePicture(ReferenceStart()));
-    const std::set<int> black = {SQUARE_D3, SQUARE_C4, SQUARE_F5, SQUARE_E6};
-    const std::set<int> white = {SQUARE_E3, SQUARE_F4, SQUARE_C5, SQUARE_D6};
+    const std::set<int> black = { SQUARE_D3, SQUARE_C4, SQUARE_F5, SQUARE_E6 };
+    const std::set<int> white = { SQUARE_E3, SQUARE_F4, SQUARE_C5, SQUARE_D6 };
     sideToMove = SIDE_BLACK;
     EXPECT_EQ(LegalSquares(0), black);
     EXPECT_EQ(LegalSquares(1), white);
@@ -48,15 +48,11 @@ struct LineCase {
 TEST_F(SearchStackTest, CountFlipsAlongALine)
 {
     const LineCase cases[] = {
-        {"run_reaches_the_edge", ".ooooooo", 0, 4, 0},
-        {"six_then_own_disc", ".oooooox", 0, 4, 6},
-        {"empty_first_step", "..ox....", 0, 4, 0},
-        {"own_disc_first_step", ".xox....", 0, 4, 0},
-        {"one_then_own_disc", ".ox.....", 0, 4, 1},
-        {"run_broken_by_empty", ".oo.x...", 0, 4, 0},
-        {"westward_from_h1", "x.oooo..", 6, 0, 0},
-        {"westward_from_g1", "xooooo..", 6, 0, 5},
-        {"off_the_board_at_once", "ox......", 0, 0, 0},
+        { "run_reaches_the_edge", ".ooooooo", 0, 4, 0 },  { "six_then_own_disc", ".oooooox", 0, 4, 6 },
+        { "empty_first_step", "..ox....", 0, 4, 0 },      { "own_disc_first_step", ".xox....", 0, 4, 0 },
+        { "one_then_own_disc", ".ox.....", 0, 4, 1 },     { "run_broken_by_empty", ".oo.x...", 0, 4, 0 },
+        { "westward_from_h1", "x.oooo..", 6, 0, 0 },      { "westward_from_g1", "xooooo..", 6, 0, 5 },
+        { "off_the_board_at_once", "ox......", 0, 0, 0 },
     };
     for (const LineCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,9 +145,9 @@ TEST_F(SearchStackTest, BackUpTakesTheBestValueFromAboveAndClearsTheLowerPly)
 {
     searchScores[SQUARE_A1][5] = 1500;
     searchScores[SQUARE_H8][5] = 2600;
-    searchScores[SQUARE_D4][5] = -7;    // never a value: ignored, and cleared
-    searchScores[SQUARE_C3][4] = 3333;  // the entry is replaced
-    searchScores[SQUARE_C3][6] = 1234;  // another ply stays
+    searchScores[SQUARE_D4][5] = -7;     // never a value: ignored, and cleared
+    searchScores[SQUARE_C3][4] = 3333;   // the entry is replaced
+    searchScores[SQUARE_C3][6] = 1234;   // another ply stays
     BackUpScores(2, 2, 4);
     EXPECT_EQ(searchScores[SQUARE_C3][4], 2500);
     for (int s = 0; s < 64; s++) EXPECT_EQ(searchScores[s][5], 0) << "square " << s;
@@ -163,8 +159,8 @@ TEST_F(SearchStackTest, BackUpTakesTheBestValueFromAboveAndClearsTheLowerPly)
 
 TEST_F(SearchStackTest, LeafValuesTurnOnlyForAWhiteRoot)
 {
-    const int values[][2] = {{3900, 100}, {2000, 2000}, {0, 0}, {1, 3999}, {-3, -3}};
-    for (Side side : {SIDE_BLACK, SIDE_WHITE}) {
+    const int values[][2] = { { 3900, 100 }, { 2000, 2000 }, { 0, 0 }, { 1, 3999 }, { -3, -3 } };
+    for (Side side : { SIDE_BLACK, SIDE_WHITE }) {
         for (int i = 0; i < 5; i++) searchScores[i][8] = values[i][0];
         sideToMove = side;
         ConvertLeafScoresToRootSide(8);
@@ -229,7 +225,8 @@ TEST_F(SearchStackTest, MovesOnEveryPlyFollowTheGameRules)
         for (int s = 0; s < 64; s++) {
             int x = s / 8, y = s % 8;
             int legal = ReferenceFlips(board, x, y, colour) > 0 ? 1 : 0;
-            int gameLegal = gameBoard[s] == CELL_EMPTY && HasFlippingDirection(x, y, colour > 0 ? SIDE_BLACK : SIDE_WHITE);
+            int gameLegal =
+                gameBoard[s] == CELL_EMPTY && HasFlippingDirection(x, y, colour > 0 ? SIDE_BLACK : SIDE_WHITE);
             ASSERT_EQ(legal, gameLegal);
             ASSERT_EQ(IsLegalAtPly(x, y, ply), legal) << "round " << round << " ply " << ply << " square " << s;
             if (!legal) continue;
@@ -294,4 +291,4 @@ TEST_F(SearchStackTest, HashesAndInPlaceMovesFollowEveryMove)
     EXPECT_GT(movesChecked, 1000);
 }
 
-}  // namespace
+}   // namespace

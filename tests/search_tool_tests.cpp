@@ -121,7 +121,8 @@ bool HasMoveThatLeavesNoReply(const std::string &line)
     WrittenPosition p;
     if (!ParsePositionLine(line, p)) return false;
     ReferenceBoard board{};
-    for (int i = 0; i < 64; i++) board.cell[i % 8][i / 8] = p.cells[size_t(i)] == 'X' ? 1 : p.cells[size_t(i)] == 'O' ? -1 : 0;
+    for (int i = 0; i < 64; i++)
+        board.cell[i % 8][i / 8] = p.cells[size_t(i)] == 'X' ? 1 : p.cells[size_t(i)] == 'O' ? -1 : 0;
     const int colour = p.side == 0 ? 1 : -1;
     for (int s : ReferenceMoves(board, colour)) {
         ReferenceBoard after = board;
@@ -193,4 +194,4 @@ TEST(AnalyseTool, RefusesABoardNoGameReachesAndGoesOn)
     EXPECT_FALSE(std::getline(out, line));
 }
 
-}  // namespace
+}   // namespace

@@ -236,14 +236,14 @@ const char *const BOTH_COMPUTER =
 TEST(ShippedBookGame, TheComputerFollowsTheShippedBookAsBlackAndAsWhite)
 {
     const auto replies = RepliesByHistory(ShippedLines());
-    for (const char *seed : {"1", "2", "3"}) {
+    for (const char *seed : { "1", "2", "3" }) {
         SCOPED_TRACE(std::string("seed ") + seed);
         const std::string dir = std::string(BOOKMILL_RUNS) + "/shipped_book_game_" + seed;
         ASSERT_NO_FATAL_FAILURE(MakeGameRunFolder(dir, nullptr, ""));
         Shell("cp '" TORVANE_RUN_DIR "/josekiconvert.dat' '" + dir + "/'");
         // Closed while the game is still in the book's lines.
-        const ScriptedRun run = RunScripted(TORVANE_SCRIPTED, dir, dir, std::string(BOTH_COMPUTER) + "16000 close\n",
-                                            seed, 120);
+        const ScriptedRun run =
+            RunScripted(TORVANE_SCRIPTED, dir, dir, std::string(BOTH_COMPUTER) + "16000 close\n", seed, 120);
         EXPECT_EQ(run.status, 0);
         ASSERT_TRUE(run.recorded);
         const FollowedGame game = FollowGame(Pictures(run.record, LoadedHandleRoles(run.record)));
@@ -255,8 +255,8 @@ TEST(ShippedBookGame, TheComputerFollowsTheShippedBookAsBlackAndAsWhite)
             const std::vector<int> before(game.allMoves.begin(), game.allMoves.begin() + long(booked));
             const auto it = replies.find(ReferenceHistory(before));
             if (it == replies.end()) break;
-            const std::array<int, 6> after = ReferenceHistory(
-                std::vector<int>(game.allMoves.begin(), game.allMoves.begin() + long(booked) + 1));
+            const std::array<int, 6> after =
+                ReferenceHistory(std::vector<int>(game.allMoves.begin(), game.allMoves.begin() + long(booked) + 1));
             EXPECT_EQ(it->second.count(after[booked / 4] % 100), 1u) << "move " << booked + 1;
             booked++;
         }
@@ -264,4 +264,4 @@ TEST(ShippedBookGame, TheComputerFollowsTheShippedBookAsBlackAndAsWhite)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -26,13 +26,13 @@ const char BAD_BOOK[] = "x\n";
 const char SOME_GAMES[] = "f5d6c3d3c4f4 0\n";
 
 struct Case {
-    const char *name;       // also the test's own folder
-    std::string command;    // run in that folder
-    const char *book;       // josekiconvert.dat there, null for none
-    const char *weights;    // hyoka.dat there, null for none
-    const char *input;      // standard input
+    const char *name;      // also the test's own folder
+    std::string command;   // run in that folder
+    const char *book;      // josekiconvert.dat there, null for none
+    const char *weights;   // hyoka.dat there, null for none
+    const char *input;     // standard input
     int status;
-    const char *message;    // how standard error begins; on standard output for a status of 0
+    const char *message;   // how standard error begins; on standard output for a status of 0
 };
 
 const std::string ANALYSE_COMMAND = "'" ANALYSE "'";
@@ -41,60 +41,65 @@ const std::string ENGINE = "'" GTP_ENGINE "'";
 const std::string TOOLS = "'" TOOLS_DIR;
 
 const Case CASES[] = {
-    {"analyse_no_weights", ANALYSE_COMMAND, "", nullptr, POSITION, 1, "analyse: Error 0001 : Can not open 'hyoka.dat'\n"},
-    {"analyse_bad_weights", ANALYSE_COMMAND, "", BAD_WEIGHTS, POSITION, 1, "analyse: Error 0002 : 'hyoka.dat'is invalid.\n"},
-    {"analyse_argument", ANALYSE_COMMAND + " --help", "", "", POSITION, 2, "usage: analyse [--no-store] [--no-last-empties] < POSITIONS"},
+    { "analyse_no_weights", ANALYSE_COMMAND, "", nullptr, POSITION, 1,
+      "analyse: Error 0001 : Can not open 'hyoka.dat'\n" },
+    { "analyse_bad_weights", ANALYSE_COMMAND, "", BAD_WEIGHTS, POSITION, 1,
+      "analyse: Error 0002 : 'hyoka.dat'is invalid.\n" },
+    { "analyse_argument", ANALYSE_COMMAND + " --help", "", "", POSITION, 2,
+      "usage: analyse [--no-store] [--no-last-empties] < POSITIONS" },
 
-    {"benchmark_no_weights", BENCHMARK + " --only 12", "", nullptr, "", 1,
-     "search_benchmark: Error 0001 : Can not open 'hyoka.dat'\n"},
-    {"benchmark_bad_weights", BENCHMARK + " --only 12", "", BAD_WEIGHTS, "", 1,
-     "search_benchmark: Error 0002 : 'hyoka.dat'is invalid.\n"},
-    {"benchmark_only_3", BENCHMARK + " --only 3", "", "", "", 1,
-     "search_benchmark: --only takes a disc count from 4 to 63, not 3\n"},
-    {"benchmark_only_64", BENCHMARK + " --only 64", "", "", "", 1,
-     "search_benchmark: --only takes a disc count from 4 to 63, not 64\n"},
-    {"benchmark_only_70", BENCHMARK + " --only 70", "", "", "", 1,
-     "search_benchmark: --only takes a disc count from 4 to 63, not 70\n"},
-    {"benchmark_only_word", BENCHMARK + " --only many", "", "", "", 2, "usage: search_benchmark"},
-    {"benchmark_unknown", BENCHMARK + " --fast", "", "", "", 2, "usage: search_benchmark"},
-    {"benchmark_no_real", BENCHMARK + " --real-only --real tools/search/self_play_48.txt", "", "", "", 1,
-     "search_benchmark: cannot read tools/search/self_play_48.txt: No such file or directory\n"},
-    {"benchmark_real_folder", BENCHMARK + " --real-only --real .", "", "", "", 1,
-     "search_benchmark: cannot read .: it is a folder\n"},
-    {"benchmark_real_no_positions", BENCHMARK + " --real-only --real hyoka.dat", "", "1 2 3\n", "", 1,
-     "search_benchmark: hyoka.dat holds no positions"},
-    {"benchmark_no_scores_folder", BENCHMARK + " --only 12 --scores no_such_folder/scores.txt", "", "", "", 1,
-     "search_benchmark: cannot write no_such_folder/scores.txt: No such file or directory\n"},
-    {"benchmark_self_play_word", BENCHMARK + " --self-play some 1", "", "", "", 2, "usage: search_benchmark"},
+    { "benchmark_no_weights", BENCHMARK + " --only 12", "", nullptr, "", 1,
+      "search_benchmark: Error 0001 : Can not open 'hyoka.dat'\n" },
+    { "benchmark_bad_weights", BENCHMARK + " --only 12", "", BAD_WEIGHTS, "", 1,
+      "search_benchmark: Error 0002 : 'hyoka.dat'is invalid.\n" },
+    { "benchmark_only_3", BENCHMARK + " --only 3", "", "", "", 1,
+      "search_benchmark: --only takes a disc count from 4 to 63, not 3\n" },
+    { "benchmark_only_64", BENCHMARK + " --only 64", "", "", "", 1,
+      "search_benchmark: --only takes a disc count from 4 to 63, not 64\n" },
+    { "benchmark_only_70", BENCHMARK + " --only 70", "", "", "", 1,
+      "search_benchmark: --only takes a disc count from 4 to 63, not 70\n" },
+    { "benchmark_only_word", BENCHMARK + " --only many", "", "", "", 2, "usage: search_benchmark" },
+    { "benchmark_unknown", BENCHMARK + " --fast", "", "", "", 2, "usage: search_benchmark" },
+    { "benchmark_no_real", BENCHMARK + " --real-only --real tools/search/self_play_48.txt", "", "", "", 1,
+      "search_benchmark: cannot read tools/search/self_play_48.txt: No such file or directory\n" },
+    { "benchmark_real_folder", BENCHMARK + " --real-only --real .", "", "", "", 1,
+      "search_benchmark: cannot read .: it is a folder\n" },
+    { "benchmark_real_no_positions", BENCHMARK + " --real-only --real hyoka.dat", "", "1 2 3\n", "", 1,
+      "search_benchmark: hyoka.dat holds no positions" },
+    { "benchmark_no_scores_folder", BENCHMARK + " --only 12 --scores no_such_folder/scores.txt", "", "", "", 1,
+      "search_benchmark: cannot write no_such_folder/scores.txt: No such file or directory\n" },
+    { "benchmark_self_play_word", BENCHMARK + " --self-play some 1", "", "", "", 2, "usage: search_benchmark" },
 
-    {"engine_no_book", ENGINE, nullptr, "", "name\n", 1, "gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n"},
-    {"engine_bad_book", ENGINE, BAD_BOOK, "", "name\n", 1,
-     "gtp_engine: Error 0002 : 'josekiconvert.dat' is invalid.\n"},
-    {"engine_no_weights", ENGINE, "", nullptr, "name\n", 1, "gtp_engine: Error 0001 : Can not open 'hyoka.dat'\n"},
-    {"engine_bad_weights", ENGINE, "", BAD_WEIGHTS, "name\n", 1, "gtp_engine: Error 0002 : 'hyoka.dat'is invalid.\n"},
-    {"engine_seed_word", ENGINE + " --seed abc", "", "", "name\n", 1, "usage: gtp_engine [--seed N]"},
-    {"engine_seed_too_big", ENGINE + " --seed 4294967296", "", "", "name\n", 1, "usage: gtp_engine [--seed N]"},
-    {"engine_seed_missing", ENGINE + " --seed", "", "", "name\n", 1, "usage: gtp_engine [--seed N]"},
-    {"engine_unknown", ENGINE + " --level 3", "", "", "name\n", 1, "usage: gtp_engine [--seed N]"},
+    { "engine_no_book", ENGINE, nullptr, "", "name\n", 1,
+      "gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
+    { "engine_bad_book", ENGINE, BAD_BOOK, "", "name\n", 1,
+      "gtp_engine: Error 0002 : 'josekiconvert.dat' is invalid.\n" },
+    { "engine_no_weights", ENGINE, "", nullptr, "name\n", 1, "gtp_engine: Error 0001 : Can not open 'hyoka.dat'\n" },
+    { "engine_bad_weights", ENGINE, "", BAD_WEIGHTS, "name\n", 1, "gtp_engine: Error 0002 : 'hyoka.dat'is invalid.\n" },
+    { "engine_seed_word", ENGINE + " --seed abc", "", "", "name\n", 1, "usage: gtp_engine [--seed N]" },
+    { "engine_seed_too_big", ENGINE + " --seed 4294967296", "", "", "name\n", 1, "usage: gtp_engine [--seed N]" },
+    { "engine_seed_missing", ENGINE + " --seed", "", "", "name\n", 1, "usage: gtp_engine [--seed N]" },
+    { "engine_unknown", ENGINE + " --level 3", "", "", "name\n", 1, "usage: gtp_engine [--seed N]" },
 
     // The scripts: their usage comes before any build or long run.
-    {"make_book_help", TOOLS + "/book/make_book.sh' --help", "", "", "", 0, "usage: tools/book/make_book.sh"},
-    {"make_book_unknown", TOOLS + "/book/make_book.sh' --depth 4", "", "", "", 2,
-     "make_book.sh: unknown argument '--depth'\nusage: tools/book/make_book.sh"},
-    {"train_weights_help", TOOLS + "/training/train_weights.sh' --help", "", "", "", 0, "usage: tools/training/train_weights.sh"},
-    {"train_weights_unknown", TOOLS + "/training/train_weights.sh' --threads 4", "", "", "", 2,
-     "train_weights.sh: unknown argument '--threads'\nusage: tools/training/train_weights.sh"},
-    {"train_weights_too_many", TOOLS + "/training/train_weights.sh' games.txt out.dat more", "", "", "", 2,
-     "train_weights.sh: at most two arguments\nusage: tools/training/train_weights.sh"},
-    {"training_games_help", TOOLS + "/training/make_training_games.sh' --help", "", "", "", 0,
-     "usage: tools/training/make_training_games.sh"},
-    {"training_games_nothing", TOOLS + "/training/make_training_games.sh'", "", "", "", 2,
-     "usage: tools/training/make_training_games.sh"},
-    {"training_games_unknown", TOOLS + "/training/make_training_games.sh' referee --jobs 4", "", "", "", 2,
-     "make_training_games.sh: unknown argument '--jobs'\nusage: tools/training/make_training_games.sh"},
+    { "make_book_help", TOOLS + "/book/make_book.sh' --help", "", "", "", 0, "usage: tools/book/make_book.sh" },
+    { "make_book_unknown", TOOLS + "/book/make_book.sh' --depth 4", "", "", "", 2,
+      "make_book.sh: unknown argument '--depth'\nusage: tools/book/make_book.sh" },
+    { "train_weights_help", TOOLS + "/training/train_weights.sh' --help", "", "", "", 0,
+      "usage: tools/training/train_weights.sh" },
+    { "train_weights_unknown", TOOLS + "/training/train_weights.sh' --threads 4", "", "", "", 2,
+      "train_weights.sh: unknown argument '--threads'\nusage: tools/training/train_weights.sh" },
+    { "train_weights_too_many", TOOLS + "/training/train_weights.sh' games.txt out.dat more", "", "", "", 2,
+      "train_weights.sh: at most two arguments\nusage: tools/training/train_weights.sh" },
+    { "training_games_help", TOOLS + "/training/make_training_games.sh' --help", "", "", "", 0,
+      "usage: tools/training/make_training_games.sh" },
+    { "training_games_nothing", TOOLS + "/training/make_training_games.sh'", "", "", "", 2,
+      "usage: tools/training/make_training_games.sh" },
+    { "training_games_unknown", TOOLS + "/training/make_training_games.sh' referee --jobs 4", "", "", "", 2,
+      "make_training_games.sh: unknown argument '--jobs'\nusage: tools/training/make_training_games.sh" },
     // The games already there are never written over, the committed ones least of all.
-    {"training_games_out_exists", TOOLS + "/training/make_training_games.sh' /bin/false hyoka.dat", "", SOME_GAMES, "", 1,
-     "make_training_games.sh: hyoka.dat exists; name a new OUT"},
+    { "training_games_out_exists", TOOLS + "/training/make_training_games.sh' /bin/false hyoka.dat", "", SOME_GAMES, "",
+      1, "make_training_games.sh: hyoka.dat exists; name a new OUT" },
 };
 
 TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
@@ -125,4 +130,4 @@ TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
     }
 }
 
-}  // namespace
+}   // namespace

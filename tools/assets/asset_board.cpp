@@ -18,20 +18,23 @@ const uint32_t GRID = Rgb(12, 56, 33);
 const uint32_t SLATE = Rgb(50, 58, 70);
 const uint32_t INK_LIGHT = Rgb(228, 214, 178);
 
-uint32_t Walnut(float x, float y) {
+uint32_t Walnut(float x, float y)
+{
     float warp = 9 * SmoothNoise(x, y, 70, 11) + 3 * SmoothNoise(x, y, 17, 12);
     float ring = 0.5f + 0.5f * std::sin(y * 0.45f + warp);
     float tone = 0.75f * ring + 0.25f * (0.5f + 0.5f * SmoothNoise(x, y, 5, 13));
     return Mix(Rgb(46, 28, 17), Rgb(88, 56, 34), tone);
 }
 
-void DrawTable(KitImage &screen) {
+void DrawTable(KitImage &screen)
+{
     for (int y = 0; y < SCREEN_H; ++y) {
         for (int x = 0; x < SCREEN_W; ++x) screen.pixels[size_t(y) * SCREEN_W + x] = 0xFF000000u | Walnut(x, y);
     }
 }
 
-void DrawBezel(KitImage &screen) {
+void DrawBezel(KitImage &screen)
+{
     float x = BOARD_X - BEZEL_MARGIN, y = BOARD_Y - BEZEL_MARGIN, size = BOARD_SIZE + 2 * BEZEL_MARGIN;
     Shape bezel = RoundRect(x, y, size, size, 10);
     Fill(screen, Offset(bezel, 0, 3), Solid(0), 0.6f, 7);
@@ -43,7 +46,8 @@ void DrawBezel(KitImage &screen) {
 }
 
 // Each square has a line on its first and last pixel: 2-pixel lines between squares.
-void DrawSquares(KitImage &image, int x0, int y0, int size, const Paint &felt) {
+void DrawSquares(KitImage &image, int x0, int y0, int size, const Paint &felt)
+{
     for (int y = y0; y < y0 + size; ++y) {
         for (int x = x0; x < x0 + size; ++x) {
             int u = (x - x0) % SQUARE, v = (y - y0) % SQUARE;
@@ -53,18 +57,21 @@ void DrawSquares(KitImage &image, int x0, int y0, int size, const Paint &felt) {
     }
 }
 
-void DrawFelt(KitImage &screen) {
+void DrawFelt(KitImage &screen)
+{
     float cx = BOARD_X + BOARD_SIZE / 2.0f, cy = BOARD_Y + BOARD_SIZE / 2.0f;
-    DrawSquares(screen, BOARD_X, BOARD_Y, BOARD_SIZE, RadialGradient(cx, cy, BOARD_SIZE * 0.72f, FELT_CENTRE, FELT_EDGE));
+    DrawSquares(screen, BOARD_X, BOARD_Y, BOARD_SIZE,
+                RadialGradient(cx, cy, BOARD_SIZE * 0.72f, FELT_CENTRE, FELT_EDGE));
     AddGrain(screen, BOARD_X, BOARD_Y, BOARD_SIZE, BOARD_SIZE, 2.5f, 21);
-    for (int gy : {2, 6}) {
-        for (int gx : {2, 6}) {
+    for (int gy : { 2, 6 }) {
+        for (int gx : { 2, 6 }) {
             Fill(screen, Circle(BOARD_X + SQUARE * gx, BOARD_Y + SQUARE * gy, 3.5f), Solid(GRID));
         }
     }
 }
 
-void DrawCoordinates(KitImage &screen) {
+void DrawCoordinates(KitImage &screen)
+{
     const float near = BEZEL_MARGIN / 2.0f;
     for (int i = 0; i < 8; ++i) {
         float middle = SQUARE * i + SQUARE / 2.0f;
@@ -76,7 +83,8 @@ void DrawCoordinates(KitImage &screen) {
     }
 }
 
-void DrawPlate(KitImage &screen, int cursorY, bool black) {
+void DrawPlate(KitImage &screen, int cursorY, bool black)
+{
     float x = CURSOR_X + PLATE_INSET, y = cursorY + PLATE_INSET;
     float w = CURSOR_W - 2 * PLATE_INSET, h = CURSOR_H - 2 * PLATE_INSET;
     Shape plate = RoundRect(x, y, w, h, 8);
@@ -89,7 +97,8 @@ void DrawPlate(KitImage &screen, int cursorY, bool black) {
     DrawTextCentred(screen, textX, middle + 22, Rgb(150, 164, 182), black ? "BLACK" : "WHITE", 13);
 }
 
-void DrawMessageWell(KitImage &screen) {
+void DrawMessageWell(KitImage &screen)
+{
     float x = MESSAGE_X + 5, y = MESSAGE_Y + 2, w = MESSAGE_W - 10, h = MESSAGE_H - 4;
     Shape well = RoundRect(x, y, w, h, 5);
     Fill(screen, Outline(well, 1.5f), Solid(Rgb(24, 28, 34)));
@@ -97,7 +106,8 @@ void DrawMessageWell(KitImage &screen) {
     Fill(screen, Outline(RoundRect(x + 1, y + 1, w - 2, h - 2, 4), 0.5f), Solid(Rgb(188, 174, 142)), 0.7f);
 }
 
-void DrawPanel(KitImage &screen) {
+void DrawPanel(KitImage &screen)
+{
     Shape panel = RoundRect(PANEL_X, PANEL_Y, PANEL_W, PANEL_H, 10);
     Fill(screen, Offset(panel, 0, 3), Solid(0), 0.6f, 7);
     // Flat in y, so that the cursor's edge matches at both plates.
@@ -116,20 +126,25 @@ void DrawPanel(KitImage &screen) {
     DrawTextShadowed(screen, PANEL_X + PANEL_W / 2.0f, titleY, Rgb(226, 190, 104), "T O R V A N E", 16, true);
 }
 
-}  // namespace
+}   // namespace
 
-KitImage DrawPlainSquare() {
+KitImage DrawPlainSquare()
+{
     KitImage square = MakeCanvas(SQUARE, SQUARE);
     DrawSquares(square, 0, 0, SQUARE, Solid(Mix(FELT_CENTRE, FELT_EDGE, 0.5f)));
     return square;
 }
 
-void DrawButton(KitImage &screen, ButtonLook look) {
-    struct Style { uint32_t top, bottom, border, label; const char *text; };
+void DrawButton(KitImage &screen, ButtonLook look)
+{
+    struct Style {
+        uint32_t top, bottom, border, label;
+        const char *text;
+    };
     static const Style STYLES[] = {
-        {Rgb(222, 158, 70), Rgb(150, 92, 34), Rgb(70, 40, 14), Rgb(255, 250, 236), "待った"},
-        {Rgb(74, 160, 208), Rgb(30, 88, 140), Rgb(14, 40, 70), Rgb(255, 255, 255), "やり直し"},
-        {Rgb(110, 114, 120), Rgb(84, 88, 94), Rgb(48, 52, 58), Rgb(148, 152, 158), "待った"},
+        { Rgb(222, 158, 70), Rgb(150, 92, 34), Rgb(70, 40, 14), Rgb(255, 250, 236), "待った" },
+        { Rgb(74, 160, 208), Rgb(30, 88, 140), Rgb(14, 40, 70), Rgb(255, 255, 255), "やり直し" },
+        { Rgb(110, 114, 120), Rgb(84, 88, 94), Rgb(48, 52, 58), Rgb(148, 152, 158), "待った" },
     };
     const Style &style = STYLES[int(look)];
     Shape face = RoundRect(BUTTON_X, BUTTON_Y, BUTTON_W, BUTTON_H, 7);
@@ -143,7 +158,8 @@ void DrawButton(KitImage &screen, ButtonLook look) {
     DrawTextShadowed(screen, cx, cy, style.label, style.text, 20, true);
 }
 
-KitImage DrawBackdrop() {
+KitImage DrawBackdrop()
+{
     KitImage screen = MakeCanvas(SCREEN_W, SCREEN_H, 0xFF000000u);
     DrawTable(screen);
     DrawBezel(screen);
@@ -153,13 +169,15 @@ KitImage DrawBackdrop() {
     return screen;
 }
 
-KitImage DrawBackground() {
+KitImage DrawBackground()
+{
     KitImage screen = DrawBackdrop();
     DrawButton(screen, ButtonLook::TakeBack);
     AvoidKeyColour(screen);
     return screen;
 }
 
-KitImage DrawMessageOff(const KitImage &background) {
+KitImage DrawMessageOff(const KitImage &background)
+{
     return Crop(background, MESSAGE_X, MESSAGE_Y, MESSAGE_W, MESSAGE_H);
 }

@@ -11,7 +11,8 @@
 
 namespace {
 
-bool WriteImage(const std::filesystem::path &path, const KitImage &image, std::string &error) {
+bool WriteImage(const std::filesystem::path &path, const KitImage &image, std::string &error)
+{
     std::string name = path.string();
     bool bmp = path.extension() == ".bmp";
     if (bmp ? KitWriteBmp(name, image) : KitWritePng(name, image)) return true;
@@ -19,15 +20,17 @@ bool WriteImage(const std::filesystem::path &path, const KitImage &image, std::s
     return false;
 }
 
-bool WriteSound(const std::filesystem::path &path, const std::vector<float> &samples, std::string &error) {
+bool WriteSound(const std::filesystem::path &path, const std::vector<float> &samples, std::string &error)
+{
     if (WriteOggVorbis(path.string(), samples, SOUND_RATE)) return true;
     error = "cannot write " + path.string();
     return false;
 }
 
-}  // namespace
+}   // namespace
 
-bool WriteAllAssets(const std::string &runFolder, std::string &error) {
+bool WriteAllAssets(const std::string &runFolder, std::string &error)
+{
     const std::filesystem::path images = std::filesystem::path(runFolder) / "画像";
     const std::filesystem::path sounds = std::filesystem::path(runFolder) / "sound";
     std::error_code code;

@@ -19,7 +19,8 @@ struct Encoder {
     FILE *file = nullptr;
     bool ok = true;
 
-    void WritePage(const ogg_page &page) {
+    void WritePage(const ogg_page &page)
+    {
         if (std::fwrite(page.header, 1, size_t(page.header_len), file) != size_t(page.header_len) ||
             std::fwrite(page.body, 1, size_t(page.body_len), file) != size_t(page.body_len)) {
             ok = false;
@@ -27,7 +28,8 @@ struct Encoder {
     }
 
     // Encodes what has been handed over and writes every full page.
-    void Drain() {
+    void Drain()
+    {
         ogg_packet packet;
         ogg_page page;
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
@@ -41,9 +43,10 @@ struct Encoder {
     }
 };
 
-}  // namespace
+}   // namespace
 
-bool WriteOggVorbis(const std::string &path, const std::vector<float> &samples, int rate, float quality) {
+bool WriteOggVorbis(const std::string &path, const std::vector<float> &samples, int rate, float quality)
+{
     Encoder e;
     vorbis_info_init(&e.info);
     if (vorbis_encode_init_vbr(&e.info, 1, rate, quality) != 0) {

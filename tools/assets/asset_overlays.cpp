@@ -7,7 +7,8 @@
 
 namespace {
 
-KitImage ButtonOverlay(ButtonLook look, int x, int y, int width, int height) {
+KitImage ButtonOverlay(ButtonLook look, int x, int y, int width, int height)
+{
     KitImage button = MakeCanvas(SCREEN_W, SCREEN_H);
     DrawButton(button, look);
     KitImage screen = DrawBackdrop();
@@ -26,35 +27,43 @@ struct NoticeStyle {
     float borderHalfWidth;
     const char *text;
     int textSize;
-    bool opaque;  // drawn with the key off: every pixel shows, so none may be clear
+    bool opaque;   // drawn with the key off: every pixel shows, so none may be clear
 };
 
 // A rounded plate with an inner border line and bold lettering at its centre.
-KitImage Notice(const NoticeStyle &style) {
+KitImage Notice(const NoticeStyle &style)
+{
     KitImage image = MakeCanvas(style.width, style.height);
     float w = float(style.width), h = float(style.height);
     if (style.opaque) Fill(image, RoundRect(0, 0, w, h, 0), Solid(style.border));
     Fill(image, RoundRect(1, 1, w - 2, h - 2, style.radius), VerticalGradient(0, style.top, h, style.bottom));
     float inset = 2.5f + style.borderHalfWidth;
-    Fill(image, Outline(RoundRect(inset, inset, w - 2 * inset, h - 2 * inset, style.radius - inset + 1), style.borderHalfWidth),
-         Solid(style.border));
+    Fill(
+        image,
+        Outline(RoundRect(inset, inset, w - 2 * inset, h - 2 * inset, style.radius - inset + 1), style.borderHalfWidth),
+        Solid(style.border));
     DrawTextShadowed(image, w / 2, h / 2, Rgb(255, 255, 255), style.text, style.textSize, true);
     AvoidKeyColour(image);
     return image;
 }
 
-}  // namespace
+}   // namespace
 
 KitImage DrawRedoButton() { return ButtonOverlay(ButtonLook::Redo, REDO_X, REDO_Y, REDO_W, REDO_H); }
 
-KitImage DrawDisabledButton() {
+KitImage DrawDisabledButton()
+{
     return ButtonOverlay(ButtonLook::Disabled, DISABLED_X, DISABLED_Y, DISABLED_W, DISABLED_H);
 }
 
-KitImage DrawThinking() {
-    return Notice({THINKING_W, THINKING_H, 12, Rgb(20, 28, 44), Rgb(6, 10, 18), Rgb(150, 200, 255), 1.0f, "AI思考中", 22, false});
+KitImage DrawThinking()
+{
+    return Notice({ THINKING_W, THINKING_H, 12, Rgb(20, 28, 44), Rgb(6, 10, 18), Rgb(150, 200, 255), 1.0f, "AI思考中",
+                    22, false });
 }
 
-KitImage DrawPass() {
-    return Notice({PASS_W, PASS_H, 10, Rgb(214, 52, 46), Rgb(122, 18, 22), Rgb(248, 206, 96), 1.1f, "PASS", 30, true});
+KitImage DrawPass()
+{
+    return Notice(
+        { PASS_W, PASS_H, 10, Rgb(214, 52, 46), Rgb(122, 18, 22), Rgb(248, 206, 96), 1.1f, "PASS", 30, true });
 }

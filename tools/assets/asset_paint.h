@@ -12,8 +12,8 @@
 constexpr uint32_t KEY_RGB = 0x646400;   // RGB(100, 100, 0): never drawn by the game
 
 uint32_t Rgb(int r, int g, int b);
-uint32_t Mix(uint32_t a, uint32_t b, float t);      // rgb from a (t 0) to b (t 1)
-uint32_t Scale(uint32_t rgb, float factor);         // brighter above 1, darker below
+uint32_t Mix(uint32_t a, uint32_t b, float t);   // rgb from a (t 0) to b (t 1)
+uint32_t Scale(uint32_t rgb, float factor);      // brighter above 1, darker below
 
 // A paint gives the colour at a pixel centre.
 using Paint = std::function<uint32_t(float x, float y)>;
@@ -29,7 +29,7 @@ struct Shape {
 };
 Shape Circle(float cx, float cy, float radius);
 Shape RoundRect(float x, float y, float w, float h, float radius);
-Shape Outline(const Shape &shape, float halfWidth);          // band along the edge
+Shape Outline(const Shape &shape, float halfWidth);   // band along the edge
 Shape Polygon(const std::vector<std::pair<float, float>> &points);
 Shape Star(float cx, float cy, float outer, float inner, int points);
 Shape Offset(const Shape &shape, float dx, float dy);
@@ -38,8 +38,7 @@ Shape Intersect(const Shape &a, const Shape &b);
 KitImage MakeCanvas(int width, int height, uint32_t argb = 0);
 void BlendPixel(KitImage &image, int x, int y, uint32_t rgb, float coverage);
 // softness > 1 widens the edge, for shadows and glows.
-void Fill(KitImage &image, const Shape &shape, const Paint &paint, float opacity = 1.0f,
-          float softness = 1.0f);
+void Fill(KitImage &image, const Shape &shape, const Paint &paint, float opacity = 1.0f, float softness = 1.0f);
 void Composite(KitImage &target, const KitImage &source, int x, int y);   // source over target
 KitImage Crop(const KitImage &image, int x, int y, int width, int height);
 
@@ -50,11 +49,11 @@ float SmoothNoise(float x, float y, float cell, uint32_t seed);
 void AddGrain(KitImage &image, int x, int y, int width, int height, float levels, uint32_t seed);
 
 // Text centred on (cx, cy); bold draws it twice a pixel apart.
-void DrawTextCentred(KitImage &image, float cx, float cy, uint32_t rgb, const std::string &utf8,
-                     int pixelSize, bool bold = false, int opacity = 255);
+void DrawTextCentred(KitImage &image, float cx, float cy, uint32_t rgb, const std::string &utf8, int pixelSize,
+                     bool bold = false, int opacity = 255);
 // Text with a soft dark shadow below right, for labels on busy backgrounds.
-void DrawTextShadowed(KitImage &image, float cx, float cy, uint32_t rgb, const std::string &utf8,
-                      int pixelSize, bool bold = false);
+void DrawTextShadowed(KitImage &image, float cx, float cy, uint32_t rgb, const std::string &utf8, int pixelSize,
+                      bool bold = false);
 
 // Moves opaque pixels that happen to hit the key colour one level off it.
 void AvoidKeyColour(KitImage &image);

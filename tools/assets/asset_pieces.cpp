@@ -11,22 +11,26 @@ constexpr float STONE_RADIUS = 17.5f;
 
 const uint32_t GOLD = Rgb(255, 206, 84);
 
-}  // namespace
+}   // namespace
 
-void DrawDisc(KitImage &image, float cx, float cy, float radius, bool black) {
+void DrawDisc(KitImage &image, float cx, float cy, float radius, bool black)
+{
     Fill(image, Circle(cx + 1, cy + 1.5f, radius), Solid(0), 0.5f, 3);
     float lightX = cx - radius * 0.35f, lightY = cy - radius * 0.4f;
     if (black) {
-        Fill(image, Circle(cx, cy, radius), RadialGradient(lightX, lightY, radius * 1.4f, Rgb(96, 98, 106), Rgb(8, 8, 10)));
+        Fill(image, Circle(cx, cy, radius),
+             RadialGradient(lightX, lightY, radius * 1.4f, Rgb(96, 98, 106), Rgb(8, 8, 10)));
         Fill(image, Circle(lightX, lightY, radius * 0.28f), Solid(0xFFFFFF), 0.28f, radius * 0.3f);
         Fill(image, Outline(Circle(cx, cy, radius - 0.5f), 0.5f), Solid(0), 0.8f);
     } else {
-        Fill(image, Circle(cx, cy, radius), RadialGradient(lightX, lightY, radius * 1.5f, Rgb(255, 255, 252), Rgb(172, 172, 166)));
+        Fill(image, Circle(cx, cy, radius),
+             RadialGradient(lightX, lightY, radius * 1.5f, Rgb(255, 255, 252), Rgb(172, 172, 166)));
         Fill(image, Outline(Circle(cx, cy, radius - 0.5f), 0.5f), Solid(Rgb(112, 112, 106)), 0.8f);
     }
 }
 
-KitImage DrawStone(bool black) {
+KitImage DrawStone(bool black)
+{
     KitImage disc = MakeCanvas(SQUARE, SQUARE);
     DrawDisc(disc, STONE_CENTRE, STONE_CENTRE, STONE_RADIUS, black);
     // Edges and shadow blend into the felt and grid, as no key colour may show.
@@ -36,7 +40,8 @@ KitImage DrawStone(bool black) {
     return stone;
 }
 
-KitImage DrawStarStone(bool black) {
+KitImage DrawStarStone(bool black)
+{
     KitImage stone = MakeCanvas(SQUARE, SQUARE);
     DrawDisc(stone, STONE_CENTRE, STONE_CENTRE, STONE_RADIUS, black);
     Fill(stone, Outline(Circle(STONE_CENTRE, STONE_CENTRE, STONE_RADIUS - 2.5f), 0.9f), Solid(GOLD), 0.9f);
@@ -47,7 +52,8 @@ KitImage DrawStarStone(bool black) {
     return stone;
 }
 
-KitImage DrawCursor(const KitImage &background) {
+KitImage DrawCursor(const KitImage &background)
+{
     // Drawn over black's plate; white's is the same apart from its inside, which stays keyed.
     KitImage frame = MakeCanvas(SCREEN_W, SCREEN_H);
     float x = CURSOR_X + PLATE_INSET, y = CURSOR_BLACK_Y + PLATE_INSET;
@@ -55,7 +61,8 @@ KitImage DrawCursor(const KitImage &background) {
     Fill(frame, Outline(plate, 2.5f), Solid(GOLD), 0.45f, 4);
     Fill(frame, Outline(plate, 1.3f), Solid(GOLD));
     float middle = y + (CURSOR_H - 2 * PLATE_INSET) / 2.0f;
-    Shape pointer = Polygon({{CURSOR_X + 0.5f, middle - 9}, {CURSOR_X + 13.0f, middle}, {CURSOR_X + 0.5f, middle + 9}});
+    Shape pointer =
+        Polygon({ { CURSOR_X + 0.5f, middle - 9 }, { CURSOR_X + 13.0f, middle }, { CURSOR_X + 0.5f, middle + 9 } });
     Fill(frame, pointer, Solid(GOLD));
     Fill(frame, Outline(pointer, 0.5f), Solid(Rgb(110, 70, 10)), 0.8f);
     KitImage screen = background;

@@ -5,7 +5,8 @@
 #include "asset_files.h"
 #include "text_raster.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_assets <run-folder>\n");
         return 2;

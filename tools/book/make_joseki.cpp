@@ -7,25 +7,26 @@
 
 #include "joseki_lines.h"
 
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: make_joseki OUTPUT SOURCE...\n";
-    return 2;
-  }
-  std::vector<joseki::SourceLine> lines;
-  std::vector<joseki::Entry> entries;
-  std::string error;
-  if (!joseki::ReadAndExpandSources({argv + 2, argv + argc}, lines, entries, error)) {
-    std::cerr << error << "\n";
-    return 1;
-  }
-  std::ofstream out(argv[1], std::ios::binary);
-  for (const joseki::Entry& entry : entries) out << joseki::FormatEntry(entry) << "\n";
-  out.close();
-  if (!out) {
-    std::cerr << argv[1] << ": cannot be written\n";
-    return 1;
-  }
-  std::cerr << entries.size() << " lines from " << lines.size() << " lines of play\n";
-  return 0;
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: make_joseki OUTPUT SOURCE...\n";
+        return 2;
+    }
+    std::vector<joseki::SourceLine> lines;
+    std::vector<joseki::Entry> entries;
+    std::string error;
+    if (!joseki::ReadAndExpandSources({ argv + 2, argv + argc }, lines, entries, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    std::ofstream out(argv[1], std::ios::binary);
+    for (const joseki::Entry &entry : entries) out << joseki::FormatEntry(entry) << "\n";
+    out.close();
+    if (!out) {
+        std::cerr << argv[1] << ": cannot be written\n";
+        return 1;
+    }
+    std::cerr << entries.size() << " lines from " << lines.size() << " lines of play\n";
+    return 0;
 }

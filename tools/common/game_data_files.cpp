@@ -31,7 +31,7 @@ void SayWhyLoadingEnded()
                      text.c_str());
 }
 
-}  // namespace
+}   // namespace
 
 void LoadGameDataFiles(bool withBook)
 {

@@ -16,149 +16,156 @@
 namespace {
 
 // Drops carriage returns and comments; GTP allows both in replies.
-std::string CleanLine(std::string line) {
-  std::string out;
-  for (char c : line) {
-    if (c == '#') break;
-    if (c != '\r') out += c == '\t' ? ' ' : c;
-  }
-  return out;
+std::string CleanLine(std::string line)
+{
+    std::string out;
+    for (char c : line) {
+        if (c == '#') break;
+        if (c != '\r') out += c == '\t' ? ' ' : c;
+    }
+    return out;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+bool WriteAll(int fd, const std::string &text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
-}  // namespace
+}   // namespace
 
 GtpClient::GtpClient(std::string command, std::string dir) : command_(std::move(command)), dir_(std::move(dir)) {}
 
 GtpClient::~GtpClient() { Stop(); }
 
-bool GtpClient::Start() {
-  if (pid_ > 0) return true;
-  int in[2], out[2];
-  if (pipe(in) != 0) return false;
-  if (pipe(out) != 0) {
+bool GtpClient::Start()
+{
+    if (pid_ > 0) return true;
+    int in[2], out[2];
+    if (pipe(in) != 0) return false;
+    if (pipe(out) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return false;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        for (int fd : { in[0], in[1], out[0], out[1] }) close(fd);
+        return false;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 2);
+        for (int fd : { in[0], in[1], out[0], out[1] }) close(fd);
+        if (!dir_.empty() && chdir(dir_.c_str()) != 0) _exit(127);
+        execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    setpgid(pid, pid);
     close(in[0]);
-    close(in[1]);
-    return false;
-  }
-  const pid_t pid = fork();
-  if (pid < 0) {
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    return false;
-  }
-  if (pid == 0) {
-    setpgid(0, 0);
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, 2);
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    if (!dir_.empty() && chdir(dir_.c_str()) != 0) _exit(127);
-    execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  setpgid(pid, pid);
-  close(in[0]);
-  close(out[1]);
-  fcntl(in[1], F_SETFD, FD_CLOEXEC);
-  fcntl(out[0], F_SETFD, FD_CLOEXEC);
-  pid_ = pid;
-  toEngine_ = in[1];
-  fromEngine_ = out[0];
-  pending_.clear();
-  return true;
+    close(out[1]);
+    fcntl(in[1], F_SETFD, FD_CLOEXEC);
+    fcntl(out[0], F_SETFD, FD_CLOEXEC);
+    pid_ = pid;
+    toEngine_ = in[1];
+    fromEngine_ = out[0];
+    pending_.clear();
+    return true;
 }
 
-GtpReply GtpClient::Ask(const std::string& command, int seconds) {
-  GtpReply reply;
-  if (pid_ <= 0 || !WriteAll(toEngine_, command + "\n")) {
-    Kill();
-    return reply;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  // A reply is "=" or "?" with text, ended by an empty line; lines before
-  // the status sign (an engine's chatter) are skipped.
-  std::string body;
-  bool started = false;
-  for (;;) {
-    const size_t end = pending_.find('\n');
-    if (end != std::string::npos) {
-      std::string line = CleanLine(pending_.substr(0, end));
-      pending_.erase(0, end + 1);
-      if (!started) {
-        size_t first = line.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        line.erase(0, first);
-        if (line[0] != '=' && line[0] != '?') continue;
-        started = true;
-        reply.kind = line[0] == '=' ? GtpReply::OK : GtpReply::ERROR;
-        size_t text = 1;
-        while (text < line.size() && std::isdigit(static_cast<unsigned char>(line[text]))) ++text;  // an id
-        body = line.substr(text);
-        continue;
-      }
-      if (line.find_first_not_of(' ') == std::string::npos) {
-        const size_t a = body.find_first_not_of(" \n");
-        const size_t b = body.find_last_not_of(" \n");
-        reply.text = a == std::string::npos ? "" : body.substr(a, b - a + 1);
+GtpReply GtpClient::Ask(const std::string &command, int seconds)
+{
+    GtpReply reply;
+    if (pid_ <= 0 || !WriteAll(toEngine_, command + "\n")) {
+        Kill();
         return reply;
-      }
-      body += "\n" + line;
-      continue;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{fromEngine_, POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char buffer[4096];
-    const ssize_t n = read(fromEngine_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    pending_.append(buffer, static_cast<size_t>(n));
-  }
-  Kill();
-  return GtpReply{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    // A reply is "=" or "?" with text, ended by an empty line; lines before
+    // the status sign (an engine's chatter) are skipped.
+    std::string body;
+    bool started = false;
+    for (;;) {
+        const size_t end = pending_.find('\n');
+        if (end != std::string::npos) {
+            std::string line = CleanLine(pending_.substr(0, end));
+            pending_.erase(0, end + 1);
+            if (!started) {
+                size_t first = line.find_first_not_of(' ');
+                if (first == std::string::npos) continue;
+                line.erase(0, first);
+                if (line[0] != '=' && line[0] != '?') continue;
+                started = true;
+                reply.kind = line[0] == '=' ? GtpReply::OK : GtpReply::ERROR;
+                size_t text = 1;
+                while (text < line.size() && std::isdigit(static_cast<unsigned char>(line[text]))) ++text;   // an id
+                body = line.substr(text);
+                continue;
+            }
+            if (line.find_first_not_of(' ') == std::string::npos) {
+                const size_t a = body.find_first_not_of(" \n");
+                const size_t b = body.find_last_not_of(" \n");
+                reply.text = a == std::string::npos ? "" : body.substr(a, b - a + 1);
+                return reply;
+            }
+            body += "\n" + line;
+            continue;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{ fromEngine_, POLLIN, 0 };
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buffer[4096];
+        const ssize_t n = read(fromEngine_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        pending_.append(buffer, static_cast<size_t>(n));
+    }
+    Kill();
+    return GtpReply{};
 }
 
-void GtpClient::Stop() {
-  if (pid_ <= 0) return;
-  WriteAll(toEngine_, "quit\n");
-  close(toEngine_);
-  toEngine_ = -1;
-  // A short grace for a clean exit before the kill.
-  for (int i = 0; i < 50; ++i) {
-    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-      kill(-pid_, SIGKILL);
-      pid_ = -1;
-      close(fromEngine_);
-      fromEngine_ = -1;
-      return;
+void GtpClient::Stop()
+{
+    if (pid_ <= 0) return;
+    WriteAll(toEngine_, "quit\n");
+    close(toEngine_);
+    toEngine_ = -1;
+    // A short grace for a clean exit before the kill.
+    for (int i = 0; i < 50; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            kill(-pid_, SIGKILL);
+            pid_ = -1;
+            close(fromEngine_);
+            fromEngine_ = -1;
+            return;
+        }
+        usleep(10000);
     }
-    usleep(10000);
-  }
-  Kill();
+    Kill();
 }
 
-void GtpClient::Kill() {
-  if (pid_ > 0) {
-    kill(-pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  if (toEngine_ >= 0) close(toEngine_);
-  if (fromEngine_ >= 0) close(fromEngine_);
-  toEngine_ = fromEngine_ = -1;
-  pending_.clear();
+void GtpClient::Kill()
+{
+    if (pid_ > 0) {
+        kill(-pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    if (toEngine_ >= 0) close(toEngine_);
+    if (fromEngine_ >= 0) close(fromEngine_);
+    toEngine_ = fromEngine_ = -1;
+    pending_.clear();
 }

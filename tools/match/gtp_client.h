@@ -8,32 +8,32 @@
 #include <string>
 
 struct GtpReply {
-  enum Kind { OK, ERROR, FAILED } kind = FAILED;  // FAILED: died, hung or garbled
-  std::string text;                              // the reply without "= " / "? "
+    enum Kind { OK, ERROR, FAILED } kind = FAILED;   // FAILED: died, hung or garbled
+    std::string text;                                // the reply without "= " / "? "
 };
 
 class GtpClient {
- public:
-  GtpClient(std::string command, std::string dir);
-  ~GtpClient();
-  GtpClient(const GtpClient&) = delete;
-  GtpClient& operator=(const GtpClient&) = delete;
+public:
+    GtpClient(std::string command, std::string dir);
+    ~GtpClient();
+    GtpClient(const GtpClient &) = delete;
+    GtpClient &operator=(const GtpClient &) = delete;
 
-  // Starts the engine if it is not running; false when it cannot start.
-  bool Start();
-  // Sends one command and waits up to `seconds` for its reply.
-  GtpReply Ask(const std::string& command, int seconds);
-  // Asks the engine to quit, then kills what is left of it.
-  void Stop();
-  bool Running() const { return pid_ > 0; }
+    // Starts the engine if it is not running; false when it cannot start.
+    bool Start();
+    // Sends one command and waits up to `seconds` for its reply.
+    GtpReply Ask(const std::string &command, int seconds);
+    // Asks the engine to quit, then kills what is left of it.
+    void Stop();
+    bool Running() const { return pid_ > 0; }
 
- private:
-  void Kill();
+private:
+    void Kill();
 
-  std::string command_;
-  std::string dir_;
-  pid_t pid_ = -1;
-  int toEngine_ = -1;
-  int fromEngine_ = -1;
-  std::string pending_;  // read but not yet handed out
+    std::string command_;
+    std::string dir_;
+    pid_t pid_ = -1;
+    int toEngine_ = -1;
+    int fromEngine_ = -1;
+    std::string pending_;   // read but not yet handed out
 };

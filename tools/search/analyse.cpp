@@ -20,8 +20,9 @@ int main(int argc, char **argv)
         } else if (arg == "--no-last-empties") {
             lastEmptiesSolverOn = false;
         } else {
-            std::fprintf(stderr, "usage: analyse [--no-store] [--no-last-empties] < POSITIONS"
-                                 "   (a line each: 64 cells X, O or -, the side X or O, the move counter)\n");
+            std::fprintf(stderr,
+                         "usage: analyse [--no-store] [--no-last-empties] < POSITIONS"
+                         "   (a line each: 64 cells X, O or -, the side X or O, the move counter)\n");
             return 2;
         }
     }

@@ -137,8 +137,9 @@ void PrintFigures(const std::string &name, Figures &f)
     std::sort(f.ms.begin(), f.ms.end());
     double median = f.ms.size() % 2 ? f.ms[f.ms.size() / 2] : (f.ms[f.ms.size() / 2 - 1] + f.ms[f.ms.size() / 2]) / 2;
     double rate = f.totalMs > 0 ? f.totalNodes / (f.totalMs / 1000) : 0;
-    std::printf("%-16s %3zu positions  median %9.1f ms  largest %9.1f ms  total %10.1f ms  %7.2f M nodes/s  %12.0f nodes",
-                name.c_str(), f.ms.size(), median, f.ms.back(), f.totalMs, rate / 1e6, f.totalNodes);
+    std::printf(
+        "%-16s %3zu positions  median %9.1f ms  largest %9.1f ms  total %10.1f ms  %7.2f M nodes/s  %12.0f nodes",
+        name.c_str(), f.ms.size(), median, f.ms.back(), f.totalMs, rate / 1e6, f.totalNodes);
     if (f.storeProbes > 0) {
         std::printf("  store %.1f%% of %.0f probes hit", 100 * f.storeHits / f.storeProbes, f.storeProbes);
     }
@@ -165,7 +166,7 @@ int Fail(const std::string &why)
     return 1;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -215,7 +216,8 @@ int main(int argc, char **argv)
             if (ParsePositionLine(line, p)) positions.push_back(p);
         }
         if (positions.empty()) {
-            return Fail(realFile + " holds no positions (lines of 64 cells X, O or -, the side X or O and the move counter)");
+            return Fail(realFile +
+                        " holds no positions (lines of 64 cells X, O or -, the side X or O and the move counter)");
         }
         realPositions.push_back(positions);
     }

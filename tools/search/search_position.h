@@ -8,7 +8,7 @@
 // 64 characters X (black), O (white) or - (empty) for a1, b1, ..., h1, a2, ..., h8.
 struct WrittenPosition {
     std::string cells;
-    int side = 0;          // SIDE_BLACK or SIDE_WHITE, to move
+    int side = 0;   // SIDE_BLACK or SIDE_WHITE, to move
     int moveCounter = 1;
 };
 

@@ -10,14 +10,14 @@
 namespace solver {
 
 struct SolveStats {
-  uint64_t nodes = 0;
+    uint64_t nodes = 0;
 };
 
 // Final discs of the side to move minus the other side's, under perfect play
 // by both. `own` belongs to the side to move.
-int SolveExact(uint64_t own, uint64_t opp, SolveStats* stats = nullptr);
+int SolveExact(uint64_t own, uint64_t opp, SolveStats *stats = nullptr);
 
 // Black minus white under perfect play.
-int SolveBlackMinusWhite(const bitboard::Position& p, SolveStats* stats = nullptr);
+int SolveBlackMinusWhite(const bitboard::Position &p, SolveStats *stats = nullptr);
 
-}  // namespace solver
+}   // namespace solver

@@ -11,30 +11,30 @@ namespace training {
 // One game per line: the moves run together without passes ("f5d6c3..."),
 // then a blank and the final disc difference, black minus white.
 struct GameRecord {
-  std::vector<int> squares;  // bitboard squares, row * 8 + column
-  int finalDifference = 0;
+    std::vector<int> squares;   // bitboard squares, row * 8 + column
+    int finalDifference = 0;
 };
 
 // False, with a message naming the line, on text that is not a whole legal
 // game or whose final difference does not match the replay.
-bool ReadGameFile(const std::string& path, std::vector<GameRecord>& games, std::string& error);
+bool ReadGameFile(const std::string &path, std::vector<GameRecord> &games, std::string &error);
 
 // A board after a move, with its label: black minus white at the end under
 // perfect play from the game's position at LABEL_DISCS discs (or from the
 // board itself once it has more discs).
 struct LabelledPosition {
-  uint64_t black;
-  uint64_t white;
-  int discs;
-  int label;
-  int game;  // index in the game file
+    uint64_t black;
+    uint64_t white;
+    int discs;
+    int label;
+    int game;   // index in the game file
 };
 
 constexpr int LABEL_DISCS = 50;
 
 // Labels the positions of `discsFrom` to `discsTo` discs of every game with
 // the exact solver, over `threads` threads. Positions come out in game order.
-std::vector<LabelledPosition> LabelPositions(const std::vector<GameRecord>& games, int discsFrom, int discsTo,
+std::vector<LabelledPosition> LabelPositions(const std::vector<GameRecord> &games, int discsFrom, int discsTo,
                                              int threads);
 
-}  // namespace training
+}   // namespace training

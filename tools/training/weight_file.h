@@ -14,9 +14,9 @@ constexpr int RECORD_COUNT = 50;
 constexpr int MAX_WRITABLE_WEIGHT = 17895707;
 
 struct WeightRecord {
-  int index;
-  int rawSum;
-  int count;
+    int index;
+    int rawSum;
+    int count;
 };
 
 // The record that loads as `weight` at `index`; |weight| <= MAX_WRITABLE_WEIGHT.
@@ -24,6 +24,6 @@ WeightRecord RecordForWeight(int index, int weight);
 
 // One record per line for every non-zero weight, the others left to default to
 // 0. `weights` holds the whole table (EVALUATION_WEIGHT_COUNT entries).
-bool WriteWeightFile(const std::string& path, const std::vector<int>& weights);
+bool WriteWeightFile(const std::string &path, const std::vector<int> &weights);
 
-}  // namespace training
+}   // namespace training
