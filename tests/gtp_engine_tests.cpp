@@ -51,6 +51,19 @@ struct Engine {
     }
 };
 
+// Tells the engine a run of moves ("f5d6...") for whichever side is to
+// move, and plays them on p; false at the first move the rules refuse.
+bool TellMoves(Engine &e, const std::string &moves, bitboard::Position &p)
+{
+    std::vector<int> squares;
+    if (!bitboard::ParseMoves(moves, squares)) return false;
+    for (int square : squares) {
+        e.Ok(std::string(p.blackToMove ? "play b " : "play w ") + bitboard::SquareName(square));
+        if (!bitboard::Play(p, square)) return false;
+    }
+    return true;
+}
+
 bool IsError(const GtpReply &r) { return r.kind == GtpReply::ERROR; }
 
 // The board as the engine's showboard writes it, row 1 first.
@@ -216,11 +229,7 @@ TEST(GtpEngine, PassesOnItsOwnForASideWithoutAMove)
     const std::string moves = "f5f6f7g7d3f8h8h6";
     Engine e(RunFolder("pass", "", ""));
     bitboard::Position p = bitboard::StartPosition();
-    for (size_t i = 0; i < moves.size(); i += 2) {
-        const std::string move = moves.substr(i, 2);
-        e.Ok(std::string(p.blackToMove ? "play b " : "play w ") + move);
-        ASSERT_TRUE(bitboard::Play(p, bitboard::ParseSquare(move)));
-    }
+    ASSERT_TRUE(TellMoves(e, moves, p));
     ASSERT_EQ(bitboard::LegalMoves(p.own, p.opp), 0u);
     ASSERT_FALSE(bitboard::IsOver(p));
     EXPECT_NE(e.Ok("showboard").find("white to move, move 9"), std::string::npos) << "a pass keeps the counter";
@@ -235,19 +244,16 @@ TEST(GtpEngine, PassesOnItsOwnForASideWithoutAMove)
 
 // A game in which the search before the last one ends on a pass of its
 // leaf level, and the last one's first root move leaves black without a
-// move: nothing of the earlier search may reach the later one. C8 wins
-// 25-25 plus the last square; a search that takes black's pass at C8 for
-// the game's end scores it a draw and plays C6.
+// move: nothing of the earlier search may reach the later one. After C8
+// black cannot move and the discs stand 25-25, but the game goes on and C8
+// wins; a search that takes black's pass there for the game's end scores
+// it a draw and plays C6.
 TEST(GtpEngine, ASearchDependsOnNothingTheSearchBeforeItLeft)
 {
     const std::string moves = "f5f6d3c3f7f4b2c4f3a1b3g7e6f8b1c1g8g4h4h8g6a3h7e3e2h6c2d1a2d6d7b4h5d2a4f2g5a5e1e7d8g3e8";
     Engine e(RunFolder("sequence", "", ""));
     bitboard::Position p = bitboard::StartPosition();
-    for (size_t i = 0; i < moves.size(); i += 2) {
-        const std::string move = moves.substr(i, 2);
-        e.Ok(std::string(p.blackToMove ? "play b " : "play w ") + move);
-        ASSERT_TRUE(bitboard::Play(p, bitboard::ParseSquare(move))) << move;
-    }
+    ASSERT_TRUE(TellMoves(e, moves, p));
     EXPECT_EQ(e.GenMove(1), "f1");
     e.Ok("play b g2");
     EXPECT_EQ(e.GenMove(1), "c8");
