@@ -12,6 +12,7 @@
 
 #include "backend.h"
 #include "kit.h"
+#include "kit_script.h"
 #include "mixer.h"
 #include "pixel_blend.h"
 #include "sound_codec.h"
@@ -68,9 +69,7 @@ uint32_t NextRandom()
 void SayUnseenTexts(int status, void *)
 {
     if (status == 0) return;
-    for (const std::string &text : unseenTexts)
-        std::fprintf(stderr, "%s:%s%s\n", program_invocation_short_name, text.rfind(' ', 0) == 0 ? "" : " ",
-                     text.c_str());
+    for (const std::string &text : unseenTexts) KitSayUnseenText(text);
 }
 
 bool AnythingHeld()
@@ -84,6 +83,11 @@ bool AnythingHeld()
 }
 
 }   // namespace
+
+void KitSayUnseenText(const std::string &text)
+{
+    std::fprintf(stderr, "%s:%s%s\n", program_invocation_short_name, text.rfind(' ', 0) == 0 ? "" : " ", text.c_str());
+}
 
 void KitSeedRandom(uint32_t seed)
 {

@@ -97,6 +97,8 @@ const std::vector<RecordEntry> &KitScriptRecord();
 void KitScriptClearRecord();
 std::string KitScriptFormatRecord();   // the record in its file form
 bool KitScriptParseRecord(const std::string &text, std::vector<RecordEntry> &out);
+// A text of a screen nobody saw, as a line on stderr behind the program's name.
+void KitSayUnseenText(const std::string &text);
 int KitScriptClock();                    // the virtual clock in ms
 void KitScriptSetSeed(uint32_t seed);    // RandomUpTo's sequence; also fixed by default
 uint32_t KitScriptPixel(int x, int y);   // the frame, 0x00RRGGBB; 0 outside

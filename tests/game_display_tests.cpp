@@ -235,12 +235,9 @@ TEST(GameDisplay, WithoutASoundDeviceItSaysSoOnceAndGoesOn)
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0 || !std::freopen("out.txt", "w", stdout) || !std::freopen("err.txt", "w", stderr))
             _exit(127);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("XDG_RUNTIME_DIR", session.RuntimeDir().c_str(), 1);
+        session.Enter();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         execl(TORVANE_WINDOWED, "Torvane", (char *)nullptr);
         _exit(127);
     }

@@ -113,12 +113,20 @@ public:
     NoDisplaySession(const NoDisplaySession &) = delete;
     NoDisplaySession &operator=(const NoDisplaySession &) = delete;
     bool Ready() const { return !runtimeDir_.empty(); }
-    const std::string &RuntimeDir() const { return runtimeDir_; }
     // The start of a shell command run in the session.
     std::string Environment() const
     {
         return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + runtimeDir_ +
                "' ASAN_OPTIONS=detect_leaks=0 ";
+    }
+    // The same for this process, a child about to exec the program.
+    void Enter() const
+    {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
 
 private:

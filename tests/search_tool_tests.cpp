@@ -23,9 +23,29 @@ std::string ReadAll(const std::string &path)
     return text.str();
 }
 
+struct AnalyseRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// One run of analyse on the input, in a folder of its own with empty weights.
+AnalyseRun RunAnalyse(const std::string &name, const std::string &switches, const std::string &input)
+{
+    const std::string dir = std::string(ANALYSE_RUNS) + "/" + name;
+    EXPECT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+    std::ofstream(dir + "/hyoka.dat");
+    std::ofstream(dir + "/in.txt") << input;
+    const std::string command = "cd '" + dir + "' && '" ANALYSE "' " + switches + " < in.txt > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    AnalyseRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(dir + "/out.txt");
+    run.err = ReadAll(dir + "/err.txt");
+    return run;
+}
+
 TEST(AnalyseTool, PrintsTheChosenSquareAndEveryScoreByBoardIndex)
 {
-    std::string dir = ANALYSE_RUNS;
     std::vector<WrittenPosition> positions;
     std::vector<std::vector<int>> legal;
     std::string input;
@@ -42,14 +62,11 @@ TEST(AnalyseTool, PrintsTheChosenSquareAndEveryScoreByBoardIndex)
         input += FormatPositionLine(p) + "\n";
     }
     input += "not a position\n";
-    std::ofstream(dir + "/in.txt") << input;
-    std::ofstream(dir + "/hyoka.dat");
-    std::string command = "cd '" + dir + "' && '" ANALYSE "' < in.txt > out.txt 2> err.txt";
-    int result = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, 1) << "a malformed line fails the run";
+    const AnalyseRun run = RunAnalyse("lines", "", input);
+    EXPECT_EQ(run.status, 1) << "a malformed line fails the run";
 
-    std::istringstream out(ReadAll(dir + "/out.txt"));
-    std::istringstream err(ReadAll(dir + "/err.txt"));
+    std::istringstream out(run.out);
+    std::istringstream err(run.err);
     for (size_t k = 0; k < positions.size(); k++) {
         const WrittenPosition &p = positions[k];
         std::string line;
@@ -83,22 +100,16 @@ TEST(AnalyseTool, PrintsTheChosenSquareAndEveryScoreByBoardIndex)
     EXPECT_NE(complaint.find("line 3"), std::string::npos);
 }
 
-// The result lines of one analyse run over the given lines, in a folder of
-// its own with empty weights.
+// The result lines of one analyse run that must succeed.
 std::vector<std::string> AnalyseLines(const std::string &name, const std::string &switches,
                                       const std::vector<std::string> &lines)
 {
-    const std::string dir = std::string(ANALYSE_RUNS) + "/" + name;
-    EXPECT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
-    std::ofstream(dir + "/hyoka.dat");
-    std::ofstream in(dir + "/in.txt");
-    for (const std::string &line : lines) in << line << "\n";
-    in.close();
-    const std::string command = "cd '" + dir + "' && '" ANALYSE "' " + switches + " < in.txt > out.txt 2> err.txt";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << ReadAll(dir + "/err.txt");
+    std::string input;
+    for (const std::string &line : lines) input += line + "\n";
+    const AnalyseRun run = RunAnalyse(name, switches, input);
+    EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> results;
-    std::istringstream out(ReadAll(dir + "/out.txt"));
+    std::istringstream out(run.out);
     for (std::string line; std::getline(out, line);) results.push_back(line);
     return results;
 }
@@ -174,19 +185,13 @@ TEST(AnalyseTool, ASearchDependsOnNoSearchBeforeIt)
 
 TEST(AnalyseTool, RefusesABoardNoGameReachesAndGoesOn)
 {
-    const std::string dir = std::string(ANALYSE_RUNS) + "/unreachable";
-    ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
-    std::ofstream(dir + "/hyoka.dat");
     const std::string start = "---------------------------OX------XO--------------------------- X 1";
     std::string emptyD5 = start;
     emptyD5[35] = '-';
-    std::ofstream(dir + "/in.txt") << emptyD5 << "\n" << start << "\n";
-    const std::string command = "cd '" + dir + "' && '" ANALYSE "' < in.txt > out.txt 2> err.txt";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    const std::string err = ReadAll(dir + "/err.txt");
-    EXPECT_NE(err.find("line 1: d5 is empty"), std::string::npos) << err;
-    std::istringstream out(ReadAll(dir + "/out.txt"));
+    const AnalyseRun run = RunAnalyse("unreachable", "", emptyD5 + "\n" + start + "\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("line 1: d5 is empty"), std::string::npos) << run.err;
+    std::istringstream out(run.out);
     std::string line;
     ASSERT_TRUE(std::getline(out, line)) << "the next line is still searched";
     const std::string chosen = line.substr(0, 2);

@@ -3,8 +3,6 @@
 // reason to nobody.
 #include "game_data_files.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,9 +24,7 @@ void SayWhyLoadingEnded()
         if (entry.kind == RecordKind::Clear) texts.clear();
         if (entry.kind == RecordKind::Text) texts.push_back(entry.text);
     }
-    for (const std::string &text : texts)
-        std::fprintf(stderr, "%s:%s%s\n", program_invocation_short_name, text.rfind(' ', 0) == 0 ? "" : " ",
-                     text.c_str());
+    for (const std::string &text : texts) KitSayUnseenText(text);
 }
 
 }   // namespace

@@ -38,14 +38,11 @@ std::string FormatPositionLine(const WrittenPosition &position)
 
 std::string UnreachableReason(const WrittenPosition &position)
 {
-    // d4, e4, d5, e5 in the written order a1, b1, ..., h1, a2, ...
-    static const struct {
-        int index;
-        const char *name;
-    } CENTRE[] = { { 27, "d4" }, { 28, "e4" }, { 35, "d5" }, { 36, "e5" } };
-    for (const auto &square : CENTRE) {
-        if (position.cells[square.index] == '-') {
-            return std::string(square.name) + " is empty, and no game empties a centre square";
+    // d4, e4, d5 and e5 in the written order a1, b1, ..., h1, a2, ...
+    for (int index : { 27, 28, 35, 36 }) {
+        if (position.cells[index] == '-') {
+            return std::string{ char('a' + index % 8), char('1' + index / 8) } +
+                   " is empty, and no game empties a centre square";
         }
     }
     return "";
