@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -58,10 +59,15 @@ protected:
     {
         // Random weights, so that the leaves differ from square to square.
         ASSERT_EQ(0, chdir(DEEP_SEARCH_RUNS));
-        std::ofstream weights("hyoka.dat");
+        // The tests run as processes at once over one folder: each writes the
+        // same weights beside the file and renames them over it, so that none
+        // reads another's file half-written.
+        const std::string mine = "hyoka.dat." + std::to_string(getpid());
+        std::ofstream weights(mine);
         srand(7);
         for (int i = 0; i < EVALUATION_WEIGHT_COUNT; i++) weights << i << " " << (rand() % 61 - 30) << " 50\n";
         weights.close();
+        ASSERT_EQ(0, std::rename(mine.c_str(), "hyoka.dat"));
         PrepareSearchTool();
     }
 };

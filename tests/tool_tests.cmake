@@ -59,3 +59,6 @@ add_tool_test(tool_error_tests SOURCES tool_error_tests.cpp RUNS tool_error_runs
     DEFINITIONS ANALYSE="$<TARGET_FILE:analyse>" SEARCH_BENCHMARK="$<TARGET_FILE:search_benchmark>"
                 GTP_ENGINE="$<TARGET_FILE:gtp_engine>" TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
     DEPENDS analyse search_benchmark gtp_engine)
+
+# The command line, the files and the progress every tool shares.
+add_tool_test(tool_common_tests SOURCES tool_common_tests.cpp LIBS tool_common RUNS tool_common_runs)

@@ -1,0 +1,189 @@
+// Outputs replaced as git replaces a file: written beside it, every write
+// checked, synced, then renamed over it.
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string Reason(int error)
+{
+    return error == EISDIR ? "it is a folder" : std::strerror(error);
+}
+
+std::string FolderOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a link finally names, or path itself; links to links are followed.
+std::string LinkTarget(std::string path)
+{
+    for (int hops = 0; hops < 40; hops++) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        if (length < 0) return path;
+        target[length] = '\0';
+        path = target[0] == '/' ? std::string(target) : FolderOf(path) + "/" + target;
+    }
+    return path;
+}
+
+bool WriteAll(int fd, const std::string &content)
+{
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A new file's permissions as open would give them.
+mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}   // namespace
+
+bool ReadWholeFile(const std::string &path, std::string &content, std::string &error)
+{
+    error = "cannot read " + path + ": ";
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        error += Reason(errno);
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(fd);
+        error += Reason(EISDIR);
+        return false;
+    }
+    content.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error += Reason(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    error.clear();
+    return true;
+}
+
+bool CheckReplaceable(const std::string &path, std::string &error)
+{
+    error = "cannot write " + path + ": ";
+    const std::string target = LinkTarget(path);
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            error += Reason(EISDIR);
+            return false;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0 && errno != ENXIO) {   // ENXIO: a pipe nobody reads yet
+                error += Reason(errno);
+                return false;
+            }
+            if (fd >= 0) close(fd);
+            error.clear();
+            return true;
+        }
+    }
+    std::string probe = FolderOf(target) + "/.tool-output-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) {
+        error += Reason(errno);
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
+    error.clear();
+    return true;
+}
+
+bool ReplaceFile(const std::string &path, const std::string &content, std::string &error)
+{
+    error = "cannot write " + path + ": ";
+    const std::string target = LinkTarget(path);
+    struct stat info;
+    const bool exists = stat(target.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
+        error += Reason(EISDIR);
+        return false;
+    }
+    if (exists && !S_ISREG(info.st_mode)) {
+        // Nothing to keep in a device or a pipe: write it in place.
+        const int fd = open(target.c_str(), O_WRONLY);
+        if (fd < 0) {
+            error += Reason(errno);
+            return false;
+        }
+        const bool written = WriteAll(fd, content);
+        const int writeError = errno;
+        if (close(fd) != 0 || !written) {
+            error += Reason(written ? errno : writeError);
+            return false;
+        }
+        error.clear();
+        return true;
+    }
+    const size_t slash = target.rfind('/');
+    std::string temporary =
+        FolderOf(target) + "/." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".new-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        error += Reason(errno);
+        return false;
+    }
+    bool good = fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode()) == 0 && WriteAll(fd, content) &&
+                fsync(fd) == 0;
+    int failure = errno;
+    if (close(fd) != 0 && good) {
+        good = false;
+        failure = errno;
+    }
+    if (good && rename(temporary.c_str(), target.c_str()) != 0) {
+        good = false;
+        failure = errno;
+    }
+    if (!good) {
+        unlink(temporary.c_str());
+        error += Reason(failure);
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+bool FinishStandardOutput(std::string &error)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    error = std::string("cannot write the standard output: ") + std::strerror(errno);
+    return false;
+}

@@ -1,0 +1,24 @@
+// Files as every tool reads and replaces them: a folder is no input, and an
+// output is replaced only by a whole new file, so that a failure part-way
+// leaves the old one as it was.
+#pragma once
+
+#include <string>
+
+// Reads the whole file. A folder, a file that cannot be opened and a read
+// that fails give false and error "cannot read PATH: reason".
+bool ReadWholeFile(const std::string &path, std::string &content, std::string &error);
+
+// Whether path could be replaced, checked before long work: its folder
+// takes a new file and path is no folder. error as ReplaceFile's.
+bool CheckReplaceable(const std::string &path, std::string &error);
+
+// Writes content beside path, checking every write, and renames it over path
+// when it is complete. A link has its target replaced; a path that is not a
+// regular file (a device, a pipe) is written in place. On failure the old
+// file stays as it was and error is "cannot write PATH: reason".
+bool ReplaceFile(const std::string &path, const std::string &content, std::string &error);
+
+// Flushes standard output, for a tool whose result goes there; false with
+// the reason when it could not be written.
+bool FinishStandardOutput(std::string &error);
