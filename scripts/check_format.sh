@@ -3,7 +3,16 @@
 # .clang-format says; names each one that is not and fails. scripts/format.sh
 # formats them. CLANG_FORMAT picks another binary (default: clang-format).
 set -euo pipefail
+usage() {
+  echo "usage: scripts/check_format.sh   (no arguments)"
+  echo
+  echo "Names the C++ files git tracks that the root's .clang-format would change, and fails if any."
+  echo "CLANG_FORMAT picks another binary (default: clang-format)."
+}
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/common/script_arguments.sh"
+answer_help_and_options check_format.sh "$@"
+[ $# -eq 0 ] || refuse_arguments check_format.sh "unexpected argument '$1'"
 tool="${CLANG_FORMAT:-clang-format}"
 cd "$root"
 command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/deps.sh --test installs it)" >&2; exit 1; }

@@ -4,7 +4,16 @@
 # UndefinedBehaviorSanitizer build, starts a virtual display for the window
 # tests and runs the whole suite in both.
 set -euo pipefail
+usage() {
+  echo "usage: scripts/test.sh   (no arguments)"
+  echo
+  echo "Installs what is missing, checks the C++ files' format, builds build/ and the sanitizer"
+  echo "build build-asan/, and runs every test in both under a virtual display of its own."
+}
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/common/script_arguments.sh"
+answer_help_and_options test.sh "$@"
+[ $# -eq 0 ] || refuse_arguments test.sh "unexpected argument '$1'"
 "$root/scripts/deps.sh" --test
 
 # An unformatted file fails the run, but the tests still run.

@@ -15,10 +15,7 @@
 
 namespace {
 
-std::string Runs()
-{
-    return TOOL_COMMON_RUNS;
-}
+std::string Runs() { return TOOL_COMMON_RUNS; }
 
 std::string Slurp(const std::string &path)
 {
@@ -28,10 +25,7 @@ std::string Slurp(const std::string &path)
     return text.str();
 }
 
-void Put(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void Put(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(WholeNumbers, OnlyTheWholeWordInRange)
 {
@@ -42,11 +36,20 @@ TEST(WholeNumbers, OnlyTheWholeWordInRange)
         int64_t value;
     };
     const Case cases[] = {
-        { "0", 0, 9, true, 0 },       { "9", 0, 9, true, 9 },         { "10", 0, 9, false, 0 },
-        { "-1", 0, 9, false, 0 },     { "-3", -5, 5, true, -3 },      { "", 0, 9, false, 0 },
-        { "1.5", 0, 9, false, 0 },    { "3 ", 0, 9, false, 0 },       { "+3", 0, 9, false, 0 },
-        { "abc", 0, 9, false, 0 },    { "0x1", 0, 99, false, 0 },     { "4294967295", 0, 4294967295, true, 4294967295 },
-        { "4294967296", 0, 4294967295, false, 0 }, { "99999999999999999999", 0, 9, false, 0 },
+        { "0", 0, 9, true, 0 },
+        { "9", 0, 9, true, 9 },
+        { "10", 0, 9, false, 0 },
+        { "-1", 0, 9, false, 0 },
+        { "-3", -5, 5, true, -3 },
+        { "", 0, 9, false, 0 },
+        { "1.5", 0, 9, false, 0 },
+        { "3 ", 0, 9, false, 0 },
+        { "+3", 0, 9, false, 0 },
+        { "abc", 0, 9, false, 0 },
+        { "0x1", 0, 99, false, 0 },
+        { "4294967295", 0, 4294967295, true, 4294967295 },
+        { "4294967296", 0, 4294967295, false, 0 },
+        { "99999999999999999999", 0, 9, false, 0 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);

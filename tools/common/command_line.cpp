@@ -7,10 +7,7 @@
 
 namespace {
 
-bool IsHelp(const std::string &word)
-{
-    return word == "--help" || word == "-h";
-}
+bool IsHelp(const std::string &word) { return word == "--help" || word == "-h"; }
 
 // The usage line: the usage up to its first blank line.
 std::string UsageLine(const std::string &usage)
@@ -155,10 +152,7 @@ const CommandLine::Option *CommandLine::FindOption(const std::string &name) cons
     return nullptr;
 }
 
-void CommandLine::Refuse(const std::string &what) const
-{
-    RefuseUsage(program_, usage_, what);
-}
+void CommandLine::Refuse(const std::string &what) const { RefuseUsage(program_, usage_, what); }
 
 void CommandLine::TakeArguments(const std::vector<std::string> &words) const
 {

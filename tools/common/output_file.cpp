@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string Reason(int error)
-{
-    return error == EISDIR ? "it is a folder" : std::strerror(error);
-}
+std::string Reason(int error) { return error == EISDIR ? "it is a folder" : std::strerror(error); }
 
 std::string FolderOf(const std::string &path)
 {
@@ -161,8 +158,8 @@ bool ReplaceFile(const std::string &path, const std::string &content, std::strin
         error += Reason(errno);
         return false;
     }
-    bool good = fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode()) == 0 && WriteAll(fd, content) &&
-                fsync(fd) == 0;
+    bool good =
+        fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode()) == 0 && WriteAll(fd, content) && fsync(fd) == 0;
     int failure = errno;
     if (close(fd) != 0 && good) {
         good = false;

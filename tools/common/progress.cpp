@@ -33,10 +33,7 @@ Progress::Progress(std::string what, int64_t total)
     ticker_ = std::thread([this] { Tick(); });
 }
 
-Progress::~Progress()
-{
-    Finish();
-}
+Progress::~Progress() { Finish(); }
 
 void Progress::Add(int64_t count)
 {
