@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,14 @@ std::string ReadAll(const std::string &path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Standard error without the progress lines of work that ran long (a slow
+// build), which are no message.
+std::string WithoutProgress(const std::string &text)
+{
+    static const std::regex PROGRESS("[^\n]* [0-9]+ of [0-9]+, [0-9:]+ so far[^\n]*\n");
+    return std::regex_replace(text, PROGRESS, "");
 }
 
 // A position to analyse, so that analyse would print a line if it ran.
@@ -197,7 +206,7 @@ TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
         const std::string command = "cd '" + dir + "' && timeout 60 " + c.command + " < in.txt > out.txt 2> err.txt";
         const int result = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
-        const std::string out = ReadAll(dir + "/out.txt"), err = ReadAll(dir + "/err.txt");
+        const std::string out = ReadAll(dir + "/out.txt"), err = WithoutProgress(ReadAll(dir + "/err.txt"));
         const std::string &said = c.status == 0 ? out : err;
         EXPECT_EQ(said.rfind(c.message, 0), 0u) << "out:\n" << out << "err:\n" << err;
         if (c.status != 0) {
