@@ -1,9 +1,11 @@
 // A GTP engine for the referee's tests: plays the first (or last) legal
 // square and can be told to break the rules in one way at its n-th genmove
 // of a game. With "strict-pass" it takes no "play <colour> pass" and passes
-// on its own, as some real engines do.
+// on its own, as some real engines do. With "chatty" it writes a line on
+// standard error at every genmove; with "exit-at-start" it writes 12 lines
+// there and ends before it reads a command.
 //   fake_gtp_engine first|last [strict-pass] [nopass] [illegal-at N]
-//                   [pass-at N] [die-at N] [hang-at N]
+//                   [pass-at N] [die-at N] [hang-at N] [chatty] [exit-at-start]
 #include <unistd.h>
 
 #include <cctype>
@@ -17,7 +19,7 @@
 namespace {
 
 struct Engine {
-    bool last = false, strictPass = false, noPass = false;
+    bool last = false, strictPass = false, noPass = false, chatty = false;
     int illegalAt = 0, passAt = 0, dieAt = 0, hangAt = 0;
     uint64_t discs[2] = { 0, 0 };   // black, white
     int toMove = 0;
@@ -65,6 +67,11 @@ int main(int argc, char **argv)
         else if (a == "pass-at") e.passAt = number();
         else if (a == "die-at") e.dieAt = number();
         else if (a == "hang-at") e.hangAt = number();
+        else if (a == "chatty") e.chatty = true;
+        else if (a == "exit-at-start") {
+            for (int k = 1; k <= 12; ++k) std::cerr << "fake: line " << k << " of 12 before it ends\n";
+            return 4;
+        }
     }
     e.Clear();
     std::string line;
@@ -94,6 +101,7 @@ int main(int argc, char **argv)
             if (!ok) answer = "illegal move";
         } else if (command == "genmove" && c >= 0) {
             const int n = ++e.genmoves;
+            if (e.chatty) std::cerr << "fake: genmove " << n << " of this game\n";
             if (n == e.dieAt) return 3;
             if (n == e.hangAt) pause();
             const uint64_t moves = e.Moves(c);

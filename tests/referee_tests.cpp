@@ -33,15 +33,22 @@ std::string ReadAll(const std::string &path)
     return text.str();
 }
 
-MatchRun Referee(const std::string &options, const std::string &a, const std::string &b)
+// A folder per test, since ctest runs them side by side.
+std::string TestFolder()
 {
-    // A folder per test, since ctest runs them side by side.
     const std::string dir =
         std::string(REFEREE_RUNS) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
     std::system(("mkdir -p '" + dir + "'").c_str());
-    const std::string command = "'" REFEREE "' " + options + " --save-games '" + dir + "/games.txt' '" + FAKE + " " +
-                                a + "' '" + FAKE + " " + b + "' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
-    std::remove((dir + "/games.txt").c_str());
+    return dir;
+}
+
+// A match between two engine commands, its games saved over games.txt as
+// it stands (none when absent).
+MatchRun RunReferee(const std::string &options, const std::string &a, const std::string &b)
+{
+    const std::string dir = TestFolder();
+    const std::string command = "'" REFEREE "' " + options + " --save-games '" + dir + "/games.txt' '" + a + "' '" + b +
+                                "' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
     const int result = std::system(command.c_str());
     MatchRun run;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
@@ -50,6 +57,13 @@ MatchRun Referee(const std::string &options, const std::string &a, const std::st
     std::istringstream lines(ReadAll(dir + "/games.txt"));
     for (std::string line; std::getline(lines, line);) run.saved.push_back(line);
     return run;
+}
+
+// A match between two fake engines given their arguments.
+MatchRun Referee(const std::string &options, const std::string &a, const std::string &b)
+{
+    std::remove((TestFolder() + "/games.txt").c_str());
+    return RunReferee(options, FAKE + " " + a, FAKE + " " + b);
 }
 
 // A saved game replayed: passes put back where the side to move has none.
@@ -253,21 +267,98 @@ TEST(Referee, RandomOpeningsFollowTheSeedAndTheirLength)
 
 TEST(Referee, RefusesAWrongCommandLine)
 {
-    for (const char *options : { "--games 0", "--random-openings 9-4", "--jobs", "--bogus 1" }) {
-        const MatchRun run = Referee(options, "first", "last");
-        EXPECT_EQ(run.status, 2) << options;
-        EXPECT_NE(run.err.find("usage: referee"), std::string::npos);
+    const struct {
+        const char *options;
+        const char *message;
+    } cases[] = {
+        { "--games 0", "referee: --games takes a whole number from 1 to 1000000, not '0'\n" },
+        { "--random-openings 9-4", "referee: --random-openings takes MIN-MAX" },
+        { "--jobs", "referee: --jobs takes a whole number from 1 to 256, not '--save-games'\n" },
+        { "--bogus 1", "referee: unknown option '--bogus'\n" },
+        { "--openings 10 --random-openings 4-6", "referee: --openings sizes the fixed set" },
+    };
+    for (const auto &c : cases) {
+        const MatchRun run = Referee(c.options, "first", "last");
+        EXPECT_EQ(run.status, 2) << c.options;
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("\nusage: referee"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.saved.empty()) << c.options;
     }
 }
 
-TEST(Referee, StopsWhenAnEngineDoesNotStart)
+// An engine that does not start ends the match with its name, its command
+// and the end of its standard error; the saved games stay as they were.
+TEST(Referee, StopsWhenAnEngineDoesNotStartAndShowsWhy)
 {
-    const std::string dir = REFEREE_RUNS;
-    const std::string command = "'" REFEREE "' --games 4 '" + FAKE + " first' '" + dir +
-                                "/no_such_engine' > /dev/null 2> '" + dir + "/err.txt'";
-    const int result = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, 1);
-    EXPECT_NE(ReadAll(dir + "/err.txt").find("no_such_engine does not start"), std::string::npos);
+    const std::string dir = TestFolder();
+    const std::string noData = dir + "/no_data";
+    ASSERT_EQ(std::system(("mkdir -p '" + noData + "'").c_str()), 0);
+    const struct {
+        std::string options, engineB;
+        std::vector<std::string> shown, hidden;
+    } cases[] = {
+        { "",
+          FAKE + " first exit-at-start",
+          { "    fake: line 3 of 12 before it ends\n", "    fake: line 12 of 12 before it ends\n" },
+          { "line 2 of 12" } },
+        { "--dir-b '" + noData + "'",
+          GTP_ENGINE,
+          { "    gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
+          {} },
+        { "", dir + "/no_such_engine", { "no_such_engine: not found" }, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.engineB);
+        std::ofstream(dir + "/games.txt") << "kept\n";
+        const MatchRun run = RunReferee("--games 4 " + c.options, FAKE + " first", c.engineB);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "") << "no summary";
+        EXPECT_EQ(run.saved, std::vector<std::string>{ "kept" });
+        const std::string said = "referee: engine B (" + c.engineB +
+                                 ") does not start or does not take \"boardsize 8\"\n"
+                                 "  engine B's standard error ended with:\n";
+        EXPECT_EQ(run.err.rfind(said, 0), 0u) << run.err;
+        for (const std::string &text : c.shown) EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+        for (const std::string &text : c.hidden) EXPECT_EQ(run.err.find(text), std::string::npos) << run.err;
+    }
+}
+
+// A forfeit shows what the engine wrote on standard error during that
+// game, if anything; an engine that wrote nothing has nothing shown.
+TEST(Referee, AForfeitShowsTheEndOfTheEnginesStandardError)
+{
+    const struct {
+        const char *engineB;
+        const char *reason;
+        const char *lastLine;   // null for none
+    } cases[] = {
+        { "first chatty die-at 3", "forfeit by B: no answer to genmove", "    fake: genmove 3 of this game\n" },
+        { "first chatty illegal-at 15", "forfeit by B: illegal move", "    fake: genmove 15 of this game\n" },
+        { "first die-at 3", "forfeit by B: no answer to genmove", nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.engineB);
+        const MatchRun run = Referee("--games 2 --jobs 1", "last", c.engineB);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("forfeits: A 0, B 2"), std::string::npos) << run.out;
+        const size_t game = run.err.find(c.reason);
+        ASSERT_NE(game, std::string::npos) << run.err;
+        const std::string after = run.err.substr(run.err.find('\n', game) + 1);
+        if (!c.lastLine) {
+            EXPECT_EQ(run.err.find("standard error"), std::string::npos) << run.err;
+            continue;
+        }
+        const std::string shown = "  engine B's standard error ended with:\n";
+        ASSERT_EQ(after.rfind(shown, 0), 0u) << run.err;
+        // The last ten lines of that game only, its last genmove last.
+        std::istringstream lines(after.substr(shown.size()));
+        std::vector<std::string> kept;
+        for (std::string line; std::getline(lines, line) && line.rfind("    ", 0) == 0;) kept.push_back(line + "\n");
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.back(), c.lastLine);
+        EXPECT_LE(kept.size(), 10u);
+        EXPECT_EQ(kept.size(), std::string(c.engineB).find("15") != std::string::npos ? 10u : 3u);
+    }
 }
 
 }   // namespace

@@ -199,4 +199,30 @@ TEST(AnalyseTool, RefusesABoardNoGameReachesAndGoesOn)
     EXPECT_FALSE(std::getline(out, line));
 }
 
+// A line outside the form is refused by its number and the next is still
+// searched; a counter that disagrees with the discs is no fault (a take-back
+// over a pass leaves the game's counter behind), and it is searched.
+TEST(AnalyseTool, RefusesLinesOutOfFormByTheirNumberAndGoesOn)
+{
+    const std::string start = "---------------------------OX------XO---------------------------";
+    const std::vector<std::string> lines = {
+        start + " X 0", start + " X 1", start + " X 1 extra", start + " X 41", start + "- X 1", start + " X 60",
+    };
+    std::string input;
+    for (const std::string &line : lines) input += line + "\n";
+    const AnalyseRun run = RunAnalyse("refused", "", input);
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> refused;
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);) {
+        if (line.rfind("line ", 0) == 0) refused.push_back(line.substr(0, line.find(':')));
+    }
+    EXPECT_EQ(refused, (std::vector<std::string>{ "line 1", "line 3", "line 5" })) << run.err;
+    std::vector<std::string> searched;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) searched.push_back(line);
+    const std::vector<std::string> alone = AnalyseLines("refused_alone", "", { lines[1], lines[3], lines[5] });
+    EXPECT_EQ(searched, alone);
+}
+
 }   // namespace

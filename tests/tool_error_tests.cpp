@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -19,56 +20,125 @@ std::string ReadAll(const std::string &path)
     return text.str();
 }
 
+// Standard error without the progress lines of work that ran long (a slow
+// build), which are no message.
+std::string WithoutProgress(const std::string &text)
+{
+    static const std::regex PROGRESS("[^\n]* [0-9]+ of [0-9]+, [0-9:]+ so far[^\n]*\n");
+    return std::regex_replace(text, PROGRESS, "");
+}
+
 // A position to analyse, so that analyse would print a line if it ran.
 const char POSITION[] = "---------------------------OX------XO--------------------------- X 1\n";
 const char BAD_WEIGHTS[] = "5 10 -1\n";   // a negative count
 const char BAD_BOOK[] = "x\n";
 const char SOME_GAMES[] = "f5d6c3d3c4f4 0\n";
+// Lines outside analyse's form, each refused by its number.
+const std::string START = "---------------------------OX------XO---------------------------";
+const std::string BAD_LINES = START + " X 0\n" + START + " X -3\n" + START + " X 1000\n" + START + " X 1.5\n" + START +
+                              " X 61\n" + START + " X 1 extra\n" + START + " X\n" + START + " Z 1\n";
+const char REFUSED_LINES[] =
+    "line 1: the move counter must be a whole number from 1 to 60, not '0'\n"
+    "line 2: the move counter must be a whole number from 1 to 60, not '-3'\n"
+    "line 3: the move counter must be a whole number from 1 to 60, not '1000'\n"
+    "line 4: the move counter must be a whole number from 1 to 60, not '1.5'\n"
+    "line 5: the move counter must be a whole number from 1 to 60, not '61'\n"
+    "line 6: unexpected 'extra' after the move counter\n"
+    "line 7: expected 64 cells of X, O or -, the side X or O, and the move counter\n"
+    "line 8: expected 64 cells of X, O or -, the side X or O, and the move counter\n";
+const char NO_SPACE[] = "cannot write /dev/full: No space left on device\n";
+const char NO_SPACE_OUT[] = "cannot write the standard output: No space left on device\n";
 
 struct Case {
     const char *name;      // also the test's own folder
     std::string command;   // run in that folder
     const char *book;      // josekiconvert.dat there, null for none
     const char *weights;   // hyoka.dat there, null for none
-    const char *input;     // standard input
+    std::string input;     // standard input
     int status;
-    const char *message;   // how standard error begins; on standard output for a status of 0
+    std::string message;   // how standard error begins; on standard output for a status of 0
+    // kept.txt there before the run, for an output that a failed run must
+    // leave as it was; null for none.
+    const char *kept = nullptr;
 };
+
+// Run through sh, for standard input or output redirected (a folder, a full device).
+std::string Shell(const std::string &command) { return "sh -c \"" + command + "\""; }
 
 const std::string ANALYSE_COMMAND = "'" ANALYSE "'";
 const std::string BENCHMARK = "'" SEARCH_BENCHMARK "'";
 const std::string ENGINE = "'" GTP_ENGINE "'";
 const std::string TOOLS = "'" TOOLS_DIR;
+const std::string REFEREE_COMMAND = "'" REFEREE "'";
+const std::string FAKE = "'" FAKE_GTP_ENGINE;
 
 const Case CASES[] = {
     { "analyse_no_weights", ANALYSE_COMMAND, "", nullptr, POSITION, 1,
       "analyse: Error 0001 : Can not open 'hyoka.dat'\n" },
     { "analyse_bad_weights", ANALYSE_COMMAND, "", BAD_WEIGHTS, POSITION, 1,
       "analyse: Error 0002 : 'hyoka.dat'is invalid.\n" },
-    { "analyse_argument", ANALYSE_COMMAND + " --help", "", "", POSITION, 2,
-      "usage: analyse [--no-store] [--no-last-empties] < POSITIONS" },
+    { "analyse_help", ANALYSE_COMMAND + " --help", "", "", POSITION, 0,
+      "usage: analyse [--no-store] [--no-last-empties] < POSITIONS\n\n" },
+    { "analyse_unknown", ANALYSE_COMMAND + " --fast", "", "", POSITION, 2,
+      "analyse: unknown option '--fast'\nusage: analyse [--no-store] [--no-last-empties] < POSITIONS\n" },
+    { "analyse_argument", ANALYSE_COMMAND + " in.txt", "", "", POSITION, 2,
+      "analyse: unexpected argument 'in.txt'\nusage: analyse" },
+    { "analyse_refused_lines", ANALYSE_COMMAND, "", "", BAD_LINES, 1, REFUSED_LINES },
+    { "analyse_input_folder", Shell(ANALYSE_COMMAND + " < ."), "", "", POSITION, 1,
+      "analyse: cannot read the standard input: it is a folder\n" },
+    { "analyse_output_full", Shell(ANALYSE_COMMAND + " > /dev/full"), "", "", POSITION, 1,
+      std::string("analyse: ") + NO_SPACE_OUT },
 
     { "benchmark_no_weights", BENCHMARK + " --only 12", "", nullptr, "", 1,
       "search_benchmark: Error 0001 : Can not open 'hyoka.dat'\n" },
     { "benchmark_bad_weights", BENCHMARK + " --only 12", "", BAD_WEIGHTS, "", 1,
       "search_benchmark: Error 0002 : 'hyoka.dat'is invalid.\n" },
-    { "benchmark_only_3", BENCHMARK + " --only 3", "", "", "", 1,
-      "search_benchmark: --only takes a disc count from 4 to 63, not 3\n" },
-    { "benchmark_only_64", BENCHMARK + " --only 64", "", "", "", 1,
-      "search_benchmark: --only takes a disc count from 4 to 63, not 64\n" },
-    { "benchmark_only_70", BENCHMARK + " --only 70", "", "", "", 1,
-      "search_benchmark: --only takes a disc count from 4 to 63, not 70\n" },
-    { "benchmark_only_word", BENCHMARK + " --only many", "", "", "", 2, "usage: search_benchmark" },
-    { "benchmark_unknown", BENCHMARK + " --fast", "", "", "", 2, "usage: search_benchmark" },
+    { "benchmark_help", BENCHMARK + " -h", "", "", "", 0, "usage: search_benchmark [--real FILE]..." },
+    { "benchmark_only_3", BENCHMARK + " --only 3", "", "", "", 2,
+      "search_benchmark: --only takes a whole number from 4 to 63, not '3'\nusage: search_benchmark" },
+    { "benchmark_only_64", BENCHMARK + " --only 64", "", "", "", 2,
+      "search_benchmark: --only takes a whole number from 4 to 63, not '64'\n" },
+    { "benchmark_only_word", BENCHMARK + " --only many", "", "", "", 2,
+      "search_benchmark: --only takes a whole number from 4 to 63, not 'many'\n" },
+    { "benchmark_unknown", BENCHMARK + " --fast", "", "", "", 2,
+      "search_benchmark: unknown option '--fast'\nusage: search_benchmark" },
+    // Combinations that would do nothing, or leave an option unused.
+    { "benchmark_real_only_alone", BENCHMARK + " --real-only", "", "", "", 2,
+      "search_benchmark: --real-only needs a --real FILE\nusage: search_benchmark" },
+    { "benchmark_only_real_only", BENCHMARK + " --only 12 --real-only --real kept.txt", "", "", "", 2,
+      "search_benchmark: --only chooses seeded positions, which --real-only leaves out\n", POSITION },
+    { "benchmark_self_play_each", BENCHMARK + " --self-play 2 1 --each", "", "", "", 2,
+      "search_benchmark: --self-play takes no --each\n" },
+    { "benchmark_self_play_scores", BENCHMARK + " --scores kept.txt --self-play 2 1", "", "", "", 2,
+      "search_benchmark: --self-play takes no --scores\n", "old scores\n" },
+    { "benchmark_self_play_word", BENCHMARK + " --self-play some 1", "", "", "", 2,
+      "search_benchmark: --self-play takes GAMES from 1 to 1000000, not 'some'\nusage: search_benchmark" },
+    { "benchmark_self_play_seed", BENCHMARK + " --self-play 1", "", "", "", 2,
+      "search_benchmark: --self-play needs SEED\n" },
     { "benchmark_no_real", BENCHMARK + " --real-only --real tools/search/self_play_48.txt", "", "", "", 1,
       "search_benchmark: cannot read tools/search/self_play_48.txt: No such file or directory\n" },
     { "benchmark_real_folder", BENCHMARK + " --real-only --real .", "", "", "", 1,
       "search_benchmark: cannot read .: it is a folder\n" },
-    { "benchmark_real_no_positions", BENCHMARK + " --real-only --real hyoka.dat", "", "1 2 3\n", "", 1,
-      "search_benchmark: hyoka.dat holds no positions" },
+    { "benchmark_real_no_positions", BENCHMARK + " --real-only --real kept.txt", "", "", "", 1,
+      "search_benchmark: kept.txt holds no positions", "\n\n" },
+    { "benchmark_real_not_positions", BENCHMARK + " --real-only --real hyoka.dat", "", "1 2 3\n", "", 1,
+      "search_benchmark: hyoka.dat line 1: expected 64 cells of X, O or -, the side X or O, and the move counter\n" },
+    { "benchmark_real_bad_line", BENCHMARK + " --real-only --real kept.txt", "", "", "", 1,
+      "search_benchmark: kept.txt line 2: the move counter must be a whole number from 1 to 60, not '0'\n",
+      "---------------------------OX------XO--------------------------- X 1\n"
+      "---------------------------OX------XO--------------------------- X 0\n" },
     { "benchmark_no_scores_folder", BENCHMARK + " --only 12 --scores no_such_folder/scores.txt", "", "", "", 1,
       "search_benchmark: cannot write no_such_folder/scores.txt: No such file or directory\n" },
-    { "benchmark_self_play_word", BENCHMARK + " --self-play some 1", "", "", "", 2, "usage: search_benchmark" },
+    { "benchmark_scores_folder", BENCHMARK + " --only 12 --scores .", "", "", "", 1,
+      "search_benchmark: cannot write .: it is a folder\n" },
+    { "benchmark_scores_kept", BENCHMARK + " --real .  --scores kept.txt", "", "", "", 1,
+      "search_benchmark: cannot read .: it is a folder\n", "old scores\n" },
+    { "benchmark_scores_full", Shell(BENCHMARK + " --only 12 --scores /dev/full > /dev/null"), "", "", "", 1,
+      std::string("search_benchmark: ") + NO_SPACE },
+    { "benchmark_output_full", Shell(BENCHMARK + " --only 12 > /dev/full"), "", "", "", 1,
+      std::string("search_benchmark: ") + NO_SPACE_OUT },
+    { "benchmark_self_play_full", Shell(BENCHMARK + " --self-play 1 1 > /dev/full"), "", "", "", 1,
+      std::string("search_benchmark: ") + NO_SPACE_OUT },
 
     { "engine_no_book", ENGINE, nullptr, "", "name\n", 1,
       "gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
@@ -76,10 +146,30 @@ const Case CASES[] = {
       "gtp_engine: Error 0002 : 'josekiconvert.dat' is invalid.\n" },
     { "engine_no_weights", ENGINE, "", nullptr, "name\n", 1, "gtp_engine: Error 0001 : Can not open 'hyoka.dat'\n" },
     { "engine_bad_weights", ENGINE, "", BAD_WEIGHTS, "name\n", 1, "gtp_engine: Error 0002 : 'hyoka.dat'is invalid.\n" },
-    { "engine_seed_word", ENGINE + " --seed abc", "", "", "name\n", 1, "usage: gtp_engine [--seed N]" },
-    { "engine_seed_too_big", ENGINE + " --seed 4294967296", "", "", "name\n", 1, "usage: gtp_engine [--seed N]" },
-    { "engine_seed_missing", ENGINE + " --seed", "", "", "name\n", 1, "usage: gtp_engine [--seed N]" },
-    { "engine_unknown", ENGINE + " --level 3", "", "", "name\n", 1, "usage: gtp_engine [--seed N]" },
+    { "engine_help", ENGINE + " --help", "", "", "name\n", 0, "usage: gtp_engine [--seed N]\n\n" },
+    { "engine_seed_word", ENGINE + " --seed abc", "", "", "name\n", 2,
+      "gtp_engine: --seed takes a whole number from 0 to 4294967295, not 'abc'\nusage: gtp_engine [--seed N]\n" },
+    { "engine_seed_too_big", ENGINE + " --seed 4294967296", "", "", "name\n", 2,
+      "gtp_engine: --seed takes a whole number from 0 to 4294967295, not '4294967296'\n" },
+    { "engine_seed_missing", ENGINE + " --seed", "", "", "name\n", 2, "gtp_engine: --seed needs N\nusage: gtp_engine" },
+    { "engine_unknown", ENGINE + " --level 3", "", "", "name\n", 2,
+      "gtp_engine: unknown option '--level'\nusage: gtp_engine [--seed N]\n" },
+    { "engine_output_full", Shell(ENGINE + " > /dev/full"), "", "", "name\n", 1,
+      std::string("gtp_engine: ") + NO_SPACE_OUT },
+
+    { "referee_help", REFEREE_COMMAND + " --help", "", "", "", 0, "usage: referee [options] ENGINE_A ENGINE_B\n\n" },
+    { "referee_games_word", REFEREE_COMMAND + " --games abc a b", "", "", "", 2,
+      "referee: --games takes a whole number from 1 to 1000000, not 'abc'\nusage: referee" },
+    { "referee_jobs_0", REFEREE_COMMAND + " --jobs 0 a b", "", "", "", 2,
+      "referee: --jobs takes a whole number from 1 to 256, not '0'\nusage: referee" },
+    { "referee_one_engine", REFEREE_COMMAND + " a", "", "", "", 2, "referee: missing ENGINE_B\nusage: referee" },
+    { "referee_openings_unused", REFEREE_COMMAND + " --openings 10 --random-openings 4-8 a b", "", "", "", 2,
+      "referee: --openings sizes the fixed set, which --random-openings replaces\nusage: referee" },
+    { "referee_save_full", REFEREE_COMMAND + " --games 2 --save-games /dev/full " + FAKE + " first' " + FAKE + " last'",
+      "", "", "", 1, std::string("referee: ") + NO_SPACE },
+    { "referee_save_kept",
+      REFEREE_COMMAND + " --games 2 --save-games kept.txt " + FAKE + " first' " + FAKE + " first exit-at-start'", "",
+      "", "", 1, "referee: engine B (", SOME_GAMES },
 
     // The scripts: their usage comes before any build or long run.
     { "make_book_help", TOOLS + "/book/make_book.sh' --help", "", "", "", 0, "usage: tools/book/make_book.sh" },
@@ -111,11 +201,12 @@ TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
         if (c.book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << c.book;
         if (c.weights) std::ofstream(dir + "/hyoka.dat", std::ios::binary) << c.weights;
         std::ofstream(dir + "/in.txt", std::ios::binary) << c.input;
+        if (c.kept) std::ofstream(dir + "/kept.txt", std::ios::binary) << c.kept;
         // A tool that went on to real work is cut off, and fails here.
         const std::string command = "cd '" + dir + "' && timeout 60 " + c.command + " < in.txt > out.txt 2> err.txt";
         const int result = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
-        const std::string out = ReadAll(dir + "/out.txt"), err = ReadAll(dir + "/err.txt");
+        const std::string out = ReadAll(dir + "/out.txt"), err = WithoutProgress(ReadAll(dir + "/err.txt"));
         const std::string &said = c.status == 0 ? out : err;
         EXPECT_EQ(said.rfind(c.message, 0), 0u) << "out:\n" << out << "err:\n" << err;
         if (c.status != 0) {
@@ -126,6 +217,9 @@ TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
         EXPECT_EQ(err.find("kit:"), std::string::npos) << err;
         if (c.weights) {
             EXPECT_EQ(ReadAll(dir + "/hyoka.dat"), c.weights) << "left as it was";
+        }
+        if (c.kept) {
+            EXPECT_EQ(ReadAll(dir + "/kept.txt"), c.kept) << "left as it was";
         }
     }
 }

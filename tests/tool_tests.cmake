@@ -29,7 +29,8 @@ add_executable(fake_gtp_engine ${CMAKE_CURRENT_SOURCE_DIR}/fake_gtp_engine.cpp)
 target_link_libraries(fake_gtp_engine PRIVATE othello_bitboard)
 add_tool_test(referee_tests SOURCES referee_tests.cpp LIBS othello_bitboard RUNS referee_runs
     DEFINITIONS REFEREE="$<TARGET_FILE:referee>" FAKE_GTP_ENGINE="$<TARGET_FILE:fake_gtp_engine>"
-    DEPENDS referee fake_gtp_engine)
+                GTP_ENGINE="$<TARGET_FILE:gtp_engine>"
+    DEPENDS referee fake_gtp_engine gtp_engine)
 
 # The GTP engine over the game's own code, talked to as the referee does.
 add_tool_test(gtp_engine_tests SOURCES gtp_engine_tests.cpp LIBS match_support RUNS gtp_engine_runs
@@ -57,8 +58,9 @@ add_tool_test(deep_book_tests SOURCES deep_book_tests.cpp LIBS joseki_lines RUNS
 # The tools and scripts given wrong arguments and missing or damaged files.
 add_tool_test(tool_error_tests SOURCES tool_error_tests.cpp RUNS tool_error_runs
     DEFINITIONS ANALYSE="$<TARGET_FILE:analyse>" SEARCH_BENCHMARK="$<TARGET_FILE:search_benchmark>"
-                GTP_ENGINE="$<TARGET_FILE:gtp_engine>" TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
-    DEPENDS analyse search_benchmark gtp_engine)
+                GTP_ENGINE="$<TARGET_FILE:gtp_engine>" REFEREE="$<TARGET_FILE:referee>"
+                FAKE_GTP_ENGINE="$<TARGET_FILE:fake_gtp_engine>" TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
+    DEPENDS analyse search_benchmark gtp_engine referee fake_gtp_engine)
 
 # The command line, the files and the progress every tool shares.
 add_tool_test(tool_common_tests SOURCES tool_common_tests.cpp LIBS tool_common RUNS tool_common_runs)

@@ -15,6 +15,9 @@
 
 namespace {
 
+const size_t KEPT_ERROR_LINES = 10;
+const size_t LONGEST_ERROR_LINE = 300;
+
 // Drops carriage returns and comments; GTP allows both in replies.
 std::string CleanLine(std::string line)
 {
@@ -47,25 +50,35 @@ GtpClient::~GtpClient() { Stop(); }
 bool GtpClient::Start()
 {
     if (pid_ > 0) return true;
-    int in[2], out[2];
+    errorLines_.clear();
+    errorLine_.clear();
+    // Said here, since the child after the fork may only exec or end.
+    if (!dir_.empty() && access(dir_.c_str(), X_OK) != 0) {
+        errorLines_.push_back("cannot enter " + dir_ + ": " + std::strerror(errno));
+        return false;
+    }
+    int in[2], out[2], err[2];
     if (pipe(in) != 0) return false;
     if (pipe(out) != 0) {
         close(in[0]);
         close(in[1]);
         return false;
     }
+    if (pipe(err) != 0) {
+        for (int fd : { in[0], in[1], out[0], out[1] }) close(fd);
+        return false;
+    }
     const pid_t pid = fork();
     if (pid < 0) {
-        for (int fd : { in[0], in[1], out[0], out[1] }) close(fd);
+        for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] }) close(fd);
         return false;
     }
     if (pid == 0) {
         setpgid(0, 0);
         dup2(in[0], 0);
         dup2(out[1], 1);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, 2);
-        for (int fd : { in[0], in[1], out[0], out[1] }) close(fd);
+        dup2(err[1], 2);
+        for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] }) close(fd);
         if (!dir_.empty() && chdir(dir_.c_str()) != 0) _exit(127);
         execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char *>(nullptr));
         _exit(127);
@@ -73,13 +86,53 @@ bool GtpClient::Start()
     setpgid(pid, pid);
     close(in[0]);
     close(out[1]);
+    close(err[1]);
     fcntl(in[1], F_SETFD, FD_CLOEXEC);
     fcntl(out[0], F_SETFD, FD_CLOEXEC);
+    fcntl(err[0], F_SETFD, FD_CLOEXEC);
+    // Read whenever something is there, never waited for.
+    fcntl(err[0], F_SETFL, fcntl(err[0], F_GETFL) | O_NONBLOCK);
     pid_ = pid;
     toEngine_ = in[1];
     fromEngine_ = out[0];
+    errorsFromEngine_ = err[0];
     pending_.clear();
     return true;
+}
+
+void GtpClient::ReadErrors()
+{
+    while (errorsFromEngine_ >= 0) {
+        char buffer[4096];
+        const ssize_t n = read(errorsFromEngine_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            close(errorsFromEngine_);
+            errorsFromEngine_ = -1;
+            return;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] != '\n') {
+                if (errorLine_.size() < LONGEST_ERROR_LINE && buffer[i] != '\r') errorLine_ += buffer[i];
+                continue;
+            }
+            errorLines_.push_back(errorLine_);
+            errorLine_.clear();
+            if (errorLines_.size() > KEPT_ERROR_LINES) errorLines_.pop_front();
+        }
+    }
+}
+
+std::vector<std::string> GtpClient::TakeErrorLines()
+{
+    ReadErrors();
+    std::vector<std::string> lines(errorLines_.begin(), errorLines_.end());
+    if (!errorLine_.empty()) lines.push_back(errorLine_);
+    if (lines.size() > KEPT_ERROR_LINES) lines.erase(lines.begin());
+    errorLines_.clear();
+    errorLine_.clear();
+    return lines;
 }
 
 GtpReply GtpClient::Ask(const std::string &command, int seconds)
@@ -123,10 +176,13 @@ GtpReply GtpClient::Ask(const std::string &command, int seconds)
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        pollfd p{ fromEngine_, POLLIN, 0 };
-        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        // Its standard error is emptied as it comes, so that it never fills.
+        pollfd p[2] = { { fromEngine_, POLLIN, 0 }, { errorsFromEngine_, POLLIN, 0 } };
+        const int ready = poll(p, 2, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
+        if (p[1].revents) ReadErrors();
+        if (!p[0].revents) continue;
         char buffer[4096];
         const ssize_t n = read(fromEngine_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -150,6 +206,9 @@ void GtpClient::Stop()
             pid_ = -1;
             close(fromEngine_);
             fromEngine_ = -1;
+            ReadErrors();
+            if (errorsFromEngine_ >= 0) close(errorsFromEngine_);
+            errorsFromEngine_ = -1;
             return;
         }
         usleep(10000);
@@ -164,8 +223,11 @@ void GtpClient::Kill()
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+    // What it wrote before it went stays to be taken.
+    ReadErrors();
+    if (errorsFromEngine_ >= 0) close(errorsFromEngine_);
     if (toEngine_ >= 0) close(toEngine_);
     if (fromEngine_ >= 0) close(fromEngine_);
-    toEngine_ = fromEngine_ = -1;
+    toEngine_ = fromEngine_ = errorsFromEngine_ = -1;
     pending_.clear();
 }

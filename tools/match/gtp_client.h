@@ -1,11 +1,14 @@
 // A GTP engine run as a child process: its command line goes through
 // /bin/sh in a folder of its own, commands go to its input, and each reply
 // is read back with a time limit so that a hung engine cannot stop a match.
+// Its standard error is kept, its last lines only, to show why it failed.
 #pragma once
 
 #include <sys/types.h>
 
+#include <deque>
 #include <string>
+#include <vector>
 
 struct GtpReply {
     enum Kind { OK, ERROR, FAILED } kind = FAILED;   // FAILED: died, hung or garbled
@@ -26,9 +29,13 @@ public:
     // Asks the engine to quit, then kills what is left of it.
     void Stop();
     bool Running() const { return pid_ > 0; }
+    // The last lines (up to 10) the engine wrote on standard error since
+    // they were last taken; they are forgotten.
+    std::vector<std::string> TakeErrorLines();
 
 private:
     void Kill();
+    void ReadErrors();
 
     std::string command_;
     std::string dir_;
@@ -36,4 +43,7 @@ private:
     int toEngine_ = -1;
     int fromEngine_ = -1;
     std::string pending_;   // read but not yet handed out
+    int errorsFromEngine_ = -1;
+    std::deque<std::string> errorLines_;
+    std::string errorLine_;   // not yet ended
 };

@@ -1,7 +1,6 @@
 // The computer of the game as a GTP engine, for matches against other
 // programs: commands on standard input, replies on standard output. It reads
 // josekiconvert.dat and hyoka.dat from the folder it is started in.
-//   gtp_engine [--seed N]
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -11,9 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "gtp_game.h"
+#include "output_file.h"
 
 namespace {
+
+const char USAGE[] =
+    "usage: gtp_engine [--seed N]\n"
+    "\n"
+    "The computer as a GTP engine: commands on standard input, replies on standard\n"
+    "output. Reads josekiconvert.dat and hyoka.dat from the folder it is started in.\n"
+    "  --seed N   fixes its random choices (N from 0 to 4294967295; default: the clock)\n";
 
 const std::vector<std::string> COMMANDS = {
     "protocol_version", "name",        "version", "known_command", "list_commands", "quit",
@@ -127,29 +135,17 @@ Reply Execute(const std::string &command, const std::vector<std::string> &args, 
     return Error("unknown command");
 }
 
-// A seed written in decimal digits that fits 32 bits.
-bool ParseSeed(const std::string &text, uint32_t &seed)
-{
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    const unsigned long long value = std::stoull(text);
-    if (value > 0xFFFFFFFFull) return false;
-    seed = static_cast<uint32_t>(value);
-    return true;
-}
-
 }   // namespace
 
 int main(int argc, char **argv)
 {
-    uint32_t seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a != "--seed" || i + 1 >= argc || !ParseSeed(argv[++i], seed)) {
-            std::fprintf(stderr, "usage: gtp_engine [--seed N]   (N from 0 to 4294967295)\n");
-            return 1;
-        }
-    }
-    StartGtpGame(seed);
+    int64_t seed = 0;
+    bool seedGiven = false;
+    CommandLine commandLine("gtp_engine", USAGE);
+    commandLine.Number("--seed", 0, 0xFFFFFFFFll, seed, &seedGiven);
+    commandLine.Parse(argc, argv);
+    if (!seedGiven) seed = std::chrono::steady_clock::now().time_since_epoch().count();
+    StartGtpGame(static_cast<uint32_t>(seed));
     std::string line;
     bool quit = false;
     while (!quit && std::getline(std::cin, line)) {
@@ -173,6 +169,12 @@ int main(int argc, char **argv)
         const Reply reply = Execute(first, args, quit);
         std::cout << (reply.ok ? "=" : "?") << id << (reply.text.empty() ? "" : " " + reply.text) << "\n\n"
                   << std::flush;
+        if (!std::cout) break;   // nobody hears the replies
+    }
+    std::string error;
+    if (!FinishStandardOutput(error)) {
+        std::fprintf(stderr, "gtp_engine: %s\n", error.c_str());
+        return EXIT_FAILURE;
     }
     return 0;
 }

@@ -12,16 +12,21 @@
 #include <thread>
 #include <vector>
 
+#include "command_line.h"
 #include "gtp_client.h"
 #include "match_game.h"
 #include "match_openings.h"
 #include "othello_bitboard.h"
+#include "output_file.h"
+#include "progress.h"
 
 namespace {
 
 const char USAGE[] =
     "usage: referee [options] ENGINE_A ENGINE_B\n"
-    "  Each engine is a shell command speaking GTP. Results are engine A's.\n"
+    "\n"
+    "Plays two GTP engines, each a shell command, against each other; the results\n"
+    "are engine A's.\n"
     "  --dir-a DIR, --dir-b DIR   folder each engine starts in (default: here)\n"
     "  --games N                  games to play (default 200); counted from 1, games\n"
     "                             2k-1 and 2k share an opening, engine A black in the odd one\n"
@@ -37,75 +42,49 @@ const char USAGE[] =
 struct Options {
     std::string engine[2];
     std::string dir[2];
-    int games = 200;
-    int openings = 100;
-    int randomMin = 0, randomMax = 0;
+    int64_t games = 200;
+    int64_t openings = 100;
+    int64_t randomMin = 0, randomMax = 0;
     bool random = false;
-    uint32_t seed = 1;
-    int jobs = 0;
-    int moveSeconds = 60;
+    int64_t seed = 1;
+    int64_t jobs = 0;
+    int64_t moveSeconds = 60;
     std::string saveFile;
+    bool save = false;
     bool verbose = false;
 };
 
-bool ParseInt(const std::string &text, int &out, int low, int high)
+void ParseOptions(int argc, char **argv, Options &o)
 {
-    char *end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || v < low || v > high) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-bool ParseOptions(int argc, char **argv, Options &o)
-{
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string &out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--dir-a" || a == "--dir-b") {
-            if (!value(o.dir[a == "--dir-b"])) return false;
-        } else if (a == "--save-games") {
-            if (!value(o.saveFile)) return false;
-        } else if (a == "--games") {
-            if (!value(v) || !ParseInt(v, o.games, 1, 1000000)) return false;
-        } else if (a == "--openings") {
-            if (!value(v) || !ParseInt(v, o.openings, 1, 10000)) return false;
-        } else if (a == "--jobs") {
-            if (!value(v) || !ParseInt(v, o.jobs, 1, 256)) return false;
-        } else if (a == "--move-timeout") {
-            if (!value(v) || !ParseInt(v, o.moveSeconds, 1, 100000)) return false;
-        } else if (a == "--seed") {
-            int s = 0;
-            if (!value(v) || !ParseInt(v, s, 0, 2147483647)) return false;
-            o.seed = static_cast<uint32_t>(s);
-        } else if (a == "--random-openings") {
-            const size_t dash = value(v) ? v.find('-') : std::string::npos;
-            if (dash == std::string::npos || !ParseInt(v.substr(0, dash), o.randomMin, 1, 40) ||
-                !ParseInt(v.substr(dash + 1), o.randomMax, o.randomMin, 40))
-                return false;
-            o.random = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return false;
-        } else {
-            positional.push_back(a);
+    bool openingsGiven = false;
+    CommandLine line("referee", USAGE);
+    line.Text("--dir-a", o.dir[0]);
+    line.Text("--dir-b", o.dir[1]);
+    line.Number("--games", 1, 1000000, o.games);
+    line.Number("--openings", 1, 10000, o.openings, &openingsGiven);
+    line.Values("--random-openings", { "MIN-MAX" }, [&o](const std::vector<std::string> &words) {
+        const size_t dash = words[0].find('-');
+        if (dash == std::string::npos || !ParseWholeNumber(words[0].substr(0, dash), 1, 40, o.randomMin) ||
+            !ParseWholeNumber(words[0].substr(dash + 1), o.randomMin, 40, o.randomMax)) {
+            return "--random-openings takes MIN-MAX, move counts from 1 to 40 with MIN at most MAX, not '" + words[0] +
+                   "'";
         }
-    }
-    if (positional.size() != 2) return false;
-    o.engine[0] = positional[0];
-    o.engine[1] = positional[1];
+        o.random = true;
+        return std::string();
+    });
+    line.Number("--seed", 0, 2147483647, o.seed);
+    line.Number("--jobs", 1, 256, o.jobs);
+    line.Number("--move-timeout", 1, 100000, o.moveSeconds);
+    line.Text("--save-games", o.saveFile, &o.save);
+    line.Flag("--verbose", o.verbose);
+    line.Argument("ENGINE_A", o.engine[0]);
+    line.Argument("ENGINE_B", o.engine[1]);
+    line.Parse(argc, argv);
+    if (openingsGiven && o.random) line.Refuse("--openings sizes the fixed set, which --random-openings replaces");
     if (o.jobs == 0) {
         const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-        o.jobs = cores > 2 ? static_cast<int>(cores - 1) : 1;
+        o.jobs = cores > 2 ? cores - 1 : 1;
     }
-    return true;
 }
 
 // A mean and the half width of its 95 % interval (normal approximation).
@@ -134,69 +113,97 @@ bool Ready(GtpClient &engine, int seconds)
     return engine.Start() && engine.Ask("boardsize 8", seconds).kind == GtpReply::OK;
 }
 
+const char *const LETTER[2] = { "A", "B" };
+
+// The end of an engine's standard error, to show why it failed.
+std::string ErrorLinesText(int engine, const std::vector<std::string> &lines)
+{
+    if (lines.empty()) return "";
+    std::string text = std::string("  engine ") + LETTER[engine] + "'s standard error ended with:\n";
+    for (const std::string &line : lines) text += "    " + line + "\n";
+    return text;
+}
+
 }   // namespace
 
 int main(int argc, char **argv)
 {
     Options o;
-    if (!ParseOptions(argc, argv, o)) {
-        std::fputs(USAGE, stderr);
-        return 2;
-    }
+    ParseOptions(argc, argv, o);
     std::signal(SIGPIPE, SIG_IGN);
-    const int pairs = (o.games + 1) / 2;
-    const std::vector<Opening> openings =
-        o.random ? RandomOpenings(pairs, o.randomMin, o.randomMax, o.seed) : FixedOpenings(o.openings, o.seed);
-    std::FILE *save = nullptr;
-    if (!o.saveFile.empty() && !(save = std::fopen(o.saveFile.c_str(), "w"))) {
-        std::fprintf(stderr, "referee: cannot write %s\n", o.saveFile.c_str());
+    std::string error;
+    if (o.save && !CheckReplaceable(o.saveFile, error)) {
+        std::fprintf(stderr, "referee: %s\n", error.c_str());
         return 1;
     }
+    const int games = static_cast<int>(o.games), moveSeconds = static_cast<int>(o.moveSeconds);
+    const int pairs = (games + 1) / 2;
+    const std::vector<Opening> openings =
+        o.random ? RandomOpenings(pairs, static_cast<int>(o.randomMin), static_cast<int>(o.randomMax),
+                                  static_cast<uint32_t>(o.seed))
+                 : FixedOpenings(static_cast<int>(o.openings), static_cast<uint32_t>(o.seed));
 
-    std::vector<GameResult> results(static_cast<size_t>(o.games));
+    std::vector<GameResult> results(static_cast<size_t>(games));
     std::atomic<int> next{ 0 };
     std::mutex lock;
     int finished = 0;
-    std::string startFailed;
+    int startFailed = -1;   // the engine that did not start
+    std::vector<std::string> startErrors;
+    std::string saved;   // the --save-games lines, written once the match is whole
+    Progress progress("referee: games", games);
+    // A line of its own on a terminal, where the progress line rewrites itself.
+    const char *lineStart = isatty(STDERR_FILENO) ? "\r\033[K" : "";
     auto worker = [&] {
-        GtpClient a(o.engine[0], o.dir[0]);
-        GtpClient b(o.engine[1], o.dir[1]);
-        for (int g; (g = next++) < o.games;) {
+        GtpClient client[2] = { { o.engine[0], o.dir[0] }, { o.engine[1], o.dir[1] } };
+        for (int g; (g = next++) < games;) {
             for (int e = 0; e < 2; ++e) {
-                if (!Ready(e == 0 ? a : b, o.moveSeconds)) {
+                if (!Ready(client[e], moveSeconds)) {
                     std::lock_guard<std::mutex> hold(lock);
-                    startFailed = o.engine[e];
-                    next = o.games;
+                    if (startFailed < 0) {
+                        startFailed = e;
+                        startErrors = client[e].TakeErrorLines();
+                    }
+                    next = games;
                     return;
                 }
             }
+            // Only what an engine writes during the game can tell of its forfeit.
+            for (GtpClient &engine : client) engine.TakeErrorLines();
             const bool aBlack = g % 2 == 0;
             const Opening &opening = openings[static_cast<size_t>(g / 2) % openings.size()];
-            GameResult r =
-                aBlack ? PlayMatchGame(a, b, opening, o.moveSeconds) : PlayMatchGame(b, a, opening, o.moveSeconds);
+            GameResult r = aBlack ? PlayMatchGame(client[0], client[1], opening, moveSeconds)
+                                  : PlayMatchGame(client[1], client[0], opening, moveSeconds);
+            const int forfeiter = r.forfeitBy < 0 ? -1 : (r.forfeitBy == 0) == aBlack ? 0 : 1;
+            const std::string errors =
+                forfeiter < 0 ? "" : ErrorLinesText(forfeiter, client[forfeiter].TakeErrorLines());
             std::lock_guard<std::mutex> hold(lock);
             ++finished;
+            progress.Add();
             if (o.verbose || r.forfeitBy >= 0) {
-                const char *who = r.forfeitBy < 0 ? "" : (r.forfeitBy == 0) == aBlack ? "A" : "B";
-                std::fprintf(stderr, "game %d (%d/%d): A %s, %+d%s%s%s\n", g + 1, finished, o.games,
+                std::fprintf(stderr, "%sgame %d (%d/%d): A %s, %+d%s%s%s\n%s", lineStart, g + 1, finished, games,
                              aBlack ? "black" : "white", aBlack ? r.blackMinusWhite : -r.blackMinusWhite,
-                             r.forfeitBy < 0 ? "" : ", forfeit by ", who,
-                             r.forfeitBy < 0 ? "" : (": " + r.reason).c_str());
+                             forfeiter < 0 ? "" : ", forfeit by ", forfeiter < 0 ? "" : LETTER[forfeiter],
+                             forfeiter < 0 ? "" : (": " + r.reason).c_str(), errors.c_str());
             }
-            if (save && r.forfeitBy < 0) {
-                std::fprintf(save, "%s %d\n", bitboard::MovesText(r.moves).c_str(), r.blackMinusWhite);
-                std::fflush(save);
-            }
+            if (r.forfeitBy < 0) saved += bitboard::MovesText(r.moves) + " " + std::to_string(r.blackMinusWhite) + "\n";
             results[static_cast<size_t>(g)] = std::move(r);
         }
     };
     std::vector<std::thread> threads;
-    for (int j = 0; j < std::min(o.jobs, o.games); ++j) threads.emplace_back(worker);
+    for (int j = 0; j < std::min(static_cast<int>(o.jobs), games); ++j) threads.emplace_back(worker);
     for (auto &t : threads) t.join();
-    if (save) std::fclose(save);
-    if (!startFailed.empty()) {
-        std::fprintf(stderr, "referee: the engine %s does not start or does not take \"boardsize 8\"\n",
-                     startFailed.c_str());
+    progress.Finish();
+    if (startFailed >= 0) {
+        std::fprintf(
+            stderr, "referee: engine %s (%s) does not start or does not take \"boardsize 8\"\n%s", LETTER[startFailed],
+            o.engine[startFailed].c_str(),
+            startErrors.empty()
+                ? ("  engine " + std::string(LETTER[startFailed]) + " wrote nothing on standard error\n").c_str()
+                : ErrorLinesText(startFailed, startErrors).c_str());
+        return 1;
+    }
+    if (o.save && !ReplaceFile(o.saveFile, saved, error)) {
+        std::fprintf(stderr, "referee: %s\n", error.c_str());
         return 1;
     }
 
@@ -205,7 +212,7 @@ int main(int argc, char **argv)
     for (int p = 0; p < pairs; ++p) {
         double score = 0, discs = 0;
         int n = 0;
-        for (int g = 2 * p; g < std::min(2 * p + 2, o.games); ++g, ++n) {
+        for (int g = 2 * p; g < std::min(2 * p + 2, games); ++g, ++n) {
             const GameResult &r = results[static_cast<size_t>(g)];
             const bool aBlack = g % 2 == 0;
             const int diff = aBlack ? r.blackMinusWhite : -r.blackMinusWhite;
@@ -221,9 +228,13 @@ int main(int argc, char **argv)
     }
     const Estimate score = Estimated(pairScore), discs = Estimated(pairDiscs);
     std::printf("A: %s\nB: %s\n", o.engine[0].c_str(), o.engine[1].c_str());
-    std::printf("games %d: A wins %d, draws %d, losses %d\n", o.games, wins, draws, losses);
+    std::printf("games %d: A wins %d, draws %d, losses %d\n", games, wins, draws, losses);
     std::printf("score %.1f %% +- %.1f (95 %%)\n", 100 * score.mean, 100 * score.half);
     std::printf("disc difference %+.2f +- %.2f (95 %%)\n", discs.mean, discs.half);
     std::printf("forfeits: A %d, B %d\n", forfeits[0], forfeits[1]);
+    if (!FinishStandardOutput(error)) {
+        std::fprintf(stderr, "referee: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -4,24 +4,19 @@
 // file). Prints per disc count and per file the
 // median and the largest time, the nodes per second and the end-game store's
 // hits. hyoka.dat is read from the working directory.
-//
-//   search_benchmark [--real FILE] [--scores FILE] [--only DISCS | --real-only] [--each] [--no-store]
-//   search_benchmark --self-play GAMES SEED > FILE   (positions at 48 discs)
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "end_game_store.h"
 #include "othello_bitboard.h"
+#include "output_file.h"
+#include "progress.h"
 #include "search_position.h"
 
 namespace {
@@ -33,7 +28,20 @@ const int GAMES_PER_POSITION = 100;
 const int FEWEST_DISCS = 4, MOST_DISCS = 63;
 const char USAGE[] =
     "usage: search_benchmark [--real FILE]... [--scores FILE] [--only DISCS | --real-only] [--each] [--no-store]\n"
-    "       search_benchmark --self-play GAMES SEED > FILE\n";
+    "       search_benchmark --self-play GAMES SEED > FILE\n"
+    "\n"
+    "Times the search on 20 seeded positions at each of 12, 20, 28, 36, 44, 47, 48, 50,\n"
+    "52 and 56 discs, and on the positions of each --real file. Reads hyoka.dat here.\n"
+    "  --real FILE        also the positions of FILE, lines as analyse reads them\n"
+    "  --real-only        only the --real files, no seeded positions\n"
+    "  --only DISCS       the seeded positions at this one disc count (4 to 63) only\n"
+    "  --scores FILE      writes each position's result as analyse prints it\n"
+    "  --each             prints every position's time, nodes and store looks\n"
+    "  --no-store         searches without the end-game store\n"
+    "  --self-play GAMES SEED\n"
+    "                     plays the engine against itself after random openings and\n"
+    "                     writes the position at 48 discs of each game to standard\n"
+    "                     output (GAMES from 1 to 1000000, SEED from 0 to 4294967295)\n";
 
 // A game played out for its positions: the board and the moves made, passes
 // not counted.
@@ -97,13 +105,20 @@ std::vector<WrittenPosition> RandomPositions(int discs, int count, unsigned seed
     return positions;
 }
 
+int Fail(const std::string &why)
+{
+    std::fprintf(stderr, "search_benchmark: %s\n", why.c_str());
+    return 1;
+}
+
 // Games of the engine against itself after a few random opening moves; each
 // gives the position where 48 discs stand on the board and a side can move.
-void SelfPlay(int games, unsigned seed)
+int SelfPlay(int games, unsigned seed)
 {
     PrepareSearchTool();
     std::mt19937 random(seed);
-    for (int g = 0; g < games; g++) {
+    Progress progress("search_benchmark: self-play games", games);
+    for (int g = 0; g < games; g++, progress.Add()) {
         Game game;
         int openingMoves = 2 + random() % 7;
         bool alive = true;
@@ -118,10 +133,19 @@ void SelfPlay(int games, unsigned seed)
         }
         if (alive && bitboard::DiscCount(game.position) == 48) {
             std::cout << FormatPositionLine(Written(game)) << std::endl;
+            // The games left are not worth playing for an output that is gone.
+            std::string error;
+            if (!std::cout && !FinishStandardOutput(error)) {
+                progress.Finish();
+                return Fail(error);
+            }
         } else {
             std::fprintf(stderr, "game %d ended before 48 discs\n", g);
         }
     }
+    progress.Finish();
+    std::string error;
+    return FinishStandardOutput(error) ? EXIT_SUCCESS : Fail(error);
 }
 
 struct Figures {
@@ -147,23 +171,32 @@ void PrintFigures(const std::string &name, Figures &f)
     std::fflush(stdout);
 }
 
-bool IsDigits(const std::string &text)
+// The positions of a --real file, every line checked as analyse checks it.
+bool ReadRealFile(const std::string &path, std::vector<WrittenPosition> &positions, std::string &error)
 {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// A whole decimal number from low to high.
-bool ParseNumber(const std::string &text, long long low, long long high, long long &out)
-{
-    if (!IsDigits(text) || text.size() > 18) return false;
-    out = std::stoll(text);
-    return out >= low && out <= high;
-}
-
-int Fail(const std::string &why)
-{
-    std::fprintf(stderr, "search_benchmark: %s\n", why.c_str());
-    return 1;
+    std::string content;
+    if (!ReadWholeFile(path, content, error)) return false;
+    size_t start = 0;
+    for (int number = 1; start < content.size(); number++) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        const std::string line = content.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        WrittenPosition p;
+        std::string wrong = PositionLineError(line, p);
+        if (wrong.empty()) wrong = UnreachableReason(p);
+        if (!wrong.empty()) {
+            error = path + " line " + std::to_string(number) + ": " + wrong;
+            return false;
+        }
+        positions.push_back(p);
+    }
+    if (positions.empty()) {
+        error = path + " holds no positions (lines of 64 cells X, O or -, the side X or O and the move counter)";
+        return false;
+    }
+    return true;
 }
 
 }   // namespace
@@ -172,72 +205,73 @@ int main(int argc, char **argv)
 {
     std::vector<std::string> realFiles;
     std::string scoresFile;
-    std::string onlyText;
-    bool each = false, seeded = true;
-    for (int i = 1; i < argc; i++) {
-        std::string arg = argv[i];
-        long long games = 0, seed = 0;
-        if (arg == "--self-play" && i + 2 < argc && ParseNumber(argv[i + 1], 1, 1000000, games) &&
-            ParseNumber(argv[i + 2], 0, 0xFFFFFFFFll, seed)) {
-            SelfPlay(int(games), unsigned(seed));
-            return 0;
-        } else if (arg == "--real" && i + 1 < argc) {
-            realFiles.push_back(argv[++i]);
-        } else if (arg == "--scores" && i + 1 < argc) {
-            scoresFile = argv[++i];
-        } else if (arg == "--only" && i + 1 < argc && IsDigits(argv[i + 1])) {
-            onlyText = argv[++i];
-        } else if (arg == "--real-only") {
-            seeded = false;
-        } else if (arg == "--each") {
-            each = true;
-        } else if (arg == "--no-store") {
-            endGameStoreOn = false;
-        } else {
-            std::fputs(USAGE, stderr);
-            return 2;
+    int64_t only = 0, games = 0, seed = 0;
+    bool each = false, realOnly = false, noStore = false, selfPlay = false, scoresGiven = false, onlyGiven = false;
+    CommandLine commandLine("search_benchmark", USAGE);
+    commandLine.Texts("--real", realFiles);
+    commandLine.Text("--scores", scoresFile, &scoresGiven);
+    commandLine.Number("--only", FEWEST_DISCS, MOST_DISCS, only, &onlyGiven);
+    commandLine.Flag("--real-only", realOnly);
+    commandLine.Flag("--each", each);
+    commandLine.Flag("--no-store", noStore);
+    commandLine.Values("--self-play", { "GAMES", "SEED" }, [&](const std::vector<std::string> &words) {
+        if (!ParseWholeNumber(words[0], 1, 1000000, games)) {
+            return "--self-play takes GAMES from 1 to 1000000, not '" + words[0] + "'";
         }
+        if (!ParseWholeNumber(words[1], 0, 0xFFFFFFFFll, seed)) {
+            return "--self-play takes a SEED from 0 to 4294967295, not '" + words[1] + "'";
+        }
+        selfPlay = true;
+        return std::string();
+    });
+    commandLine.Parse(argc, argv);
+    if (selfPlay) {
+        // Self-play makes positions and times nothing; the other options would go unused.
+        const std::pair<bool, const char *> others[] = {
+            { !realFiles.empty(), "--real" }, { scoresGiven, "--scores" }, { onlyGiven, "--only" },
+            { realOnly, "--real-only" },      { each, "--each" },          { noStore, "--no-store" }
+        };
+        for (const auto &other : others) {
+            if (other.first) commandLine.Refuse(std::string("--self-play takes no ") + other.second);
+        }
+        return SelfPlay(int(games), unsigned(seed));
     }
-    long long only = 0;
-    if (!onlyText.empty() && !ParseNumber(onlyText, FEWEST_DISCS, MOST_DISCS, only)) {
-        return Fail("--only takes a disc count from " + std::to_string(FEWEST_DISCS) + " to " +
-                    std::to_string(MOST_DISCS) + ", not " + onlyText);
-    }
+    if (realOnly && realFiles.empty()) commandLine.Refuse("--real-only needs a --real FILE");
+    if (realOnly && onlyGiven) commandLine.Refuse("--only chooses seeded positions, which --real-only leaves out");
+    endGameStoreOn = !noStore;
+
     // Every file is read before the first search, so that a wrong name fails at once.
     std::vector<std::vector<WrittenPosition>> realPositions;
+    std::string error;
     for (const std::string &realFile : realFiles) {
-        std::ifstream in(realFile);
-        if (!in.is_open()) return Fail("cannot read " + realFile + ": " + std::strerror(errno));
-        if (std::filesystem::is_directory(realFile)) return Fail("cannot read " + realFile + ": it is a folder");
         std::vector<WrittenPosition> positions;
-        std::string line;
-        while (std::getline(in, line)) {
-            WrittenPosition p;
-            if (ParsePositionLine(line, p)) positions.push_back(p);
-        }
-        if (positions.empty()) {
-            return Fail(realFile +
-                        " holds no positions (lines of 64 cells X, O or -, the side X or O and the move counter)");
-        }
+        if (!ReadRealFile(realFile, positions, error)) return Fail(error);
         realPositions.push_back(positions);
     }
-    std::ofstream scores;
-    if (!scoresFile.empty()) {
-        scores.open(scoresFile);
-        if (!scores.is_open()) return Fail("cannot write " + scoresFile + ": " + std::strerror(errno));
-    }
+    if (scoresGiven && !CheckReplaceable(scoresFile, error)) return Fail(error);
     PrepareSearchTool();
 
+    // --only takes any count, not just the listed ones, so that every stage
+    // of the game can be compared.
+    std::vector<int> counts(std::begin(DISC_COUNTS), std::end(DISC_COUNTS));
+    if (onlyGiven) counts.assign(1, int(only));
+    if (realOnly) counts.clear();
+    int64_t total = int64_t(counts.size()) * POSITIONS_PER_COUNT;
+    for (const std::vector<WrittenPosition> &positions : realPositions) total += int64_t(positions.size());
+    Progress progress("search_benchmark: positions", total);
+
+    std::string scores;
     auto run = [&](const std::string &name, const std::vector<WrittenPosition> &positions) {
         Figures f;
         for (const WrittenPosition &p : positions) {
             SearchResult result = SearchPosition(p);
+            progress.Add();
             f.ms.push_back(result.milliseconds);
             f.totalMs += result.milliseconds;
             f.totalNodes += result.nodes;
             f.storeProbes += result.storeProbes;
             f.storeHits += result.storeHits;
-            if (scores.is_open()) scores << FormatResult(result) << "\n";
+            if (scoresGiven) scores += FormatResult(result) + "\n";
             if (each) {
                 std::printf("  %s  %9.1f ms %12u nodes %10u probes %10u hits\n", FormatPositionLine(p).c_str(),
                             result.milliseconds, result.nodes, result.storeProbes, result.storeHits);
@@ -246,14 +280,10 @@ int main(int argc, char **argv)
         if (!f.ms.empty()) PrintFigures(name, f);
     };
 
-    // --only takes any count, not just the listed ones, so that every stage
-    // of the game can be compared.
-    std::vector<int> counts(std::begin(DISC_COUNTS), std::end(DISC_COUNTS));
-    if (only) counts.assign(1, int(only));
     for (int discs : counts) {
-        if (!seeded) continue;
         const std::vector<WrittenPosition> positions = RandomPositions(discs, POSITIONS_PER_COUNT, 1000u + discs);
         if ((int)positions.size() < POSITIONS_PER_COUNT) {
+            progress.Finish();
             return Fail("random play reached " + std::to_string(discs) + " discs with a side to move in only " +
                         std::to_string(positions.size()) + " of " +
                         std::to_string(POSITIONS_PER_COUNT * GAMES_PER_POSITION) + " games");
@@ -264,5 +294,8 @@ int main(int argc, char **argv)
         std::string name = realFiles[k].substr(realFiles[k].find_last_of('/') + 1);
         run(name.substr(0, name.find('.')), realPositions[k]);
     }
+    progress.Finish();
+    if (!FinishStandardOutput(error)) return Fail(error);
+    if (scoresGiven && !ReplaceFile(scoresFile, scores, error)) return Fail(error);
     return 0;
 }

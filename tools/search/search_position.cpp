@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "board.h"
+#include "command_line.h"
 #include "computer_turn.h"
 #include "end_game_store.h"
 #include "game_data_files.h"
@@ -15,20 +16,31 @@
 #include "root_search.h"
 #include "search_levels.h"
 
-bool ParsePositionLine(const std::string &line, WrittenPosition &position)
+std::string PositionLineError(const std::string &line, WrittenPosition &position)
 {
     std::istringstream in(line);
-    std::string cells, side;
-    int counter = 0;
-    if (!(in >> cells >> side >> counter) || cells.size() != 64) return false;
+    std::string cells, side, counter, extra;
+    const std::string form = "expected 64 cells of X, O or -, the side X or O, and the move counter";
+    if (!(in >> cells >> side >> counter) || cells.size() != 64) return form;
     for (char c : cells) {
-        if (c != 'X' && c != 'O' && c != '-') return false;
+        if (c != 'X' && c != 'O' && c != '-') return form;
     }
-    if (side != "X" && side != "O") return false;
+    if (side != "X" && side != "O") return form;
+    int64_t number = 0;
+    if (!ParseWholeNumber(counter, 1, MOST_MOVES, number)) {
+        return "the move counter must be a whole number from 1 to " + std::to_string(MOST_MOVES) + ", not '" + counter +
+               "'";
+    }
+    if (in >> extra) return "unexpected '" + extra + "' after the move counter";
     position.cells = cells;
     position.side = side == "X" ? SIDE_BLACK : SIDE_WHITE;
-    position.moveCounter = counter;
-    return true;
+    position.moveCounter = int(number);
+    return "";
+}
+
+bool ParsePositionLine(const std::string &line, WrittenPosition &position)
+{
+    return PositionLineError(line, position).empty();
 }
 
 std::string FormatPositionLine(const WrittenPosition &position)

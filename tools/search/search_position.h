@@ -21,7 +21,15 @@ struct SearchResult {
     uint32_t storeHits = 0;     // and found their board there
 };
 
-// Parses "<64 cells> <X|O> <moveCounter>"; false on a malformed line.
+// The move counter of a turn: the last of the 60 moves is the 60th.
+constexpr int MOST_MOVES = 60;
+
+// Reads "<64 cells> <X|O> <moveCounter>", words parted by blanks, the
+// counter from 1 to MOST_MOVES and nothing after it; what is wrong, or ""
+// for a good line. The counter need not agree with the discs (discs - 3):
+// a take-back over a pass leaves a game's counter behind them, and the
+// counter alone chooses the move order's table.
+std::string PositionLineError(const std::string &line, WrittenPosition &position);
 bool ParsePositionLine(const std::string &line, WrittenPosition &position);
 std::string FormatPositionLine(const WrittenPosition &position);
 // Why no game can reach the position (the search's move lists assume the
