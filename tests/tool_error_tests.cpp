@@ -48,6 +48,7 @@ const char REFUSED_LINES[] =
     "line 8: expected 64 cells of X, O or -, the side X or O, and the move counter\n";
 const char NO_SPACE[] = "cannot write /dev/full: No space left on device\n";
 const char NO_SPACE_OUT[] = "cannot write the standard output: No space left on device\n";
+const char OLD_WEIGHTS[] = "1 2 3\n";   // an output that must stay as it was
 
 struct Case {
     const char *name;      // also the test's own folder
@@ -60,6 +61,10 @@ struct Case {
     // kept.txt there before the run, for an output that a failed run must
     // leave as it was; null for none.
     const char *kept = nullptr;
+    const char *environment = "";   // assignments put before the command
+    // A failure at the end of the work: the run's log may come first, and
+    // the message ends standard error.
+    bool late = false;
 };
 
 // Run through sh, for standard input or output redirected (a folder, a full device).
@@ -71,6 +76,10 @@ const std::string ENGINE = "'" GTP_ENGINE "'";
 const std::string TOOLS = "'" TOOLS_DIR;
 const std::string REFEREE_COMMAND = "'" REFEREE "'";
 const std::string FAKE = "'" FAKE_GTP_ENGINE;
+const std::string TRAINER = "'" TRAIN_WEIGHTS "'";
+const std::string GAMES = "'" TRAINING_GAMES "'";
+const std::string TRAIN_SCRIPT = TOOLS + "/training/train_weights.sh'";
+const std::string GAMES_SCRIPT = TOOLS + "/training/make_training_games.sh'";
 
 const Case CASES[] = {
     { "analyse_no_weights", ANALYSE_COMMAND, "", nullptr, POSITION, 1,
@@ -175,21 +184,70 @@ const Case CASES[] = {
     { "make_book_help", TOOLS + "/book/make_book.sh' --help", "", "", "", 0, "usage: tools/book/make_book.sh" },
     { "make_book_unknown", TOOLS + "/book/make_book.sh' --depth 4", "", "", "", 2,
       "make_book.sh: unknown argument '--depth'\nusage: tools/book/make_book.sh" },
-    { "train_weights_help", TOOLS + "/training/train_weights.sh' --help", "", "", "", 0,
-      "usage: tools/training/train_weights.sh" },
-    { "train_weights_unknown", TOOLS + "/training/train_weights.sh' --threads 4", "", "", "", 2,
-      "train_weights.sh: unknown argument '--threads'\nusage: tools/training/train_weights.sh" },
-    { "train_weights_too_many", TOOLS + "/training/train_weights.sh' games.txt out.dat more", "", "", "", 2,
-      "train_weights.sh: at most two arguments\nusage: tools/training/train_weights.sh" },
-    { "training_games_help", TOOLS + "/training/make_training_games.sh' --help", "", "", "", 0,
-      "usage: tools/training/make_training_games.sh" },
-    { "training_games_nothing", TOOLS + "/training/make_training_games.sh'", "", "", "", 2,
-      "usage: tools/training/make_training_games.sh" },
-    { "training_games_unknown", TOOLS + "/training/make_training_games.sh' referee --jobs 4", "", "", "", 2,
-      "make_training_games.sh: unknown argument '--jobs'\nusage: tools/training/make_training_games.sh" },
+    // The training tools: train_weights (trainer_*), train_weights.sh and
+    // make_training_games.sh. A folder or an empty file is no games, an
+    // output that cannot be written is found before the work, and the old
+    // output stays as it was on every failure.
+    { "trainer_help", TRAINER + " --help", nullptr, nullptr, "", 0, "usage: train_weights --games FILE --out FILE" },
+    { "trainer_unknown", TRAINER + " --games in.txt --out hyoka.dat --fast", nullptr, OLD_WEIGHTS, SOME_GAMES, 2,
+      "train_weights: unknown option '--fast'\nusage: train_weights" },
+    { "trainer_threads_word", TRAINER + " --games in.txt --out hyoka.dat --threads many", nullptr, OLD_WEIGHTS,
+      SOME_GAMES, 2, "train_weights: --threads takes a whole number from 1 to 256, not 'many'\nusage: train_weights" },
+    { "trainer_lambdas_word", TRAINER + " --games in.txt --out hyoka.dat --lambdas 10,x", nullptr, OLD_WEIGHTS,
+      SOME_GAMES, 2,
+      "train_weights: --lambdas takes numbers above 0 separated by commas, not 'x'\nusage: train_weights" },
+    { "trainer_no_out", TRAINER + " --games in.txt", nullptr, nullptr, SOME_GAMES, 2,
+      "train_weights: missing --out FILE\nusage: train_weights" },
+    { "trainer_games_folder", TRAINER + " --games . --out hyoka.dat", nullptr, OLD_WEIGHTS, "", 1,
+      "train_weights: cannot read .: it is a folder\n" },
+    { "trainer_games_empty", TRAINER + " --games in.txt --out hyoka.dat", nullptr, OLD_WEIGHTS, "", 1,
+      "train_weights: in.txt holds no games\n" },
+    { "trainer_out_no_folder", TRAINER + " --games " + GAMES + " --out no_such_folder/hyoka.dat", nullptr, nullptr, "",
+      1, "train_weights: cannot write no_such_folder/hyoka.dat: No such file or directory\n" },
+    { "trainer_fitted_folder", TRAINER + " --games " + GAMES + " --out hyoka.dat --fitted .", nullptr, OLD_WEIGHTS, "",
+      1, "train_weights: cannot write .: it is a folder\n" },
+    { "trainer_out_full", TRAINER + " --games " + GAMES + " --out /dev/full", nullptr, nullptr, "", 1,
+      "train_weights: cannot write /dev/full: No space left on device\n", nullptr, "", true },
+
+    { "train_weights_help", TRAIN_SCRIPT + " --help", "", "", "", 0, "usage: tools/training/train_weights.sh" },
+    { "train_weights_unknown", TRAIN_SCRIPT + " --threads 4", "", "", "", 2,
+      "train_weights.sh: unknown option '--threads'\nusage: tools/training/train_weights.sh" },
+    { "train_weights_too_many", TRAIN_SCRIPT + " games.txt out.dat more", "", "", "", 2,
+      "train_weights.sh: unexpected argument 'more'\nusage: tools/training/train_weights.sh" },
+    { "train_weights_threads_word", TRAIN_SCRIPT + " in.txt hyoka.dat", nullptr, OLD_WEIGHTS, SOME_GAMES, 2,
+      "train_weights.sh: TRAIN_THREADS='x' is not a whole number from 1 up\nusage: tools/training/train_weights.sh",
+      nullptr, "TRAIN_THREADS=x" },
+    { "train_weights_games_folder", TRAIN_SCRIPT + " . hyoka.dat", nullptr, OLD_WEIGHTS, "", 2,
+      "train_weights.sh: cannot read .: it is a folder\nusage: tools/training/train_weights.sh" },
+    { "train_weights_games_empty", TRAIN_SCRIPT + " in.txt hyoka.dat", nullptr, OLD_WEIGHTS, "", 1,
+      "train_weights.sh: in.txt holds no games\n" },
+    { "train_weights_out_unwritable", TRAIN_SCRIPT + " in.txt /proc/hyoka.dat", nullptr, nullptr, SOME_GAMES, 2,
+      "train_weights.sh: cannot write /proc/hyoka.dat: the folder /proc takes no new file\n" },
+
+    // gtp-rhino is no program here; RHINO names one where the check of it is not the point.
+    { "training_games_help", GAMES_SCRIPT + " --help", "", "", "", 0, "usage: tools/training/make_training_games.sh" },
+    { "training_games_nothing", GAMES_SCRIPT, "", "", "", 2,
+      "make_training_games.sh: missing REFEREE\nusage: tools/training/make_training_games.sh" },
+    { "training_games_unknown", GAMES_SCRIPT + " referee --jobs 4", "", "", "", 2,
+      "make_training_games.sh: unknown option '--jobs'\nusage: tools/training/make_training_games.sh" },
+    { "training_games_seed_word", GAMES_SCRIPT + " /bin/true new.txt", "", "", "", 2,
+      "make_training_games.sh: SEED_BASE='abc' is not a whole number from 0 up\nusage:", nullptr,
+      "RHINO=/bin/true SEED_BASE=abc" },
+    { "training_games_jobs_zero", GAMES_SCRIPT + " /bin/true new.txt", "", "", "", 2,
+      "make_training_games.sh: JOBS='0' is not a whole number from 1 up\nusage:", nullptr, "RHINO=/bin/true JOBS=0" },
+    { "training_games_count_word", GAMES_SCRIPT + " /bin/true new.txt many", "", "", "", 2,
+      "make_training_games.sh: GAMES_PER_SETTING='many' is not a whole number from 1 up\nusage:", nullptr,
+      "RHINO=/bin/true" },
+    { "training_games_no_referee", GAMES_SCRIPT + " ./referee new.txt", "", "", "", 2,
+      "make_training_games.sh: REFEREE './referee' is not a program\nusage:", nullptr, "RHINO=/bin/true" },
+    { "training_games_no_rhino", GAMES_SCRIPT + " /bin/true new.txt", "", "", "", 2,
+      "make_training_games.sh: RHINO './gtp-rhino' is not a program\nusage:", nullptr, "RHINO=./gtp-rhino" },
     // The games already there are never written over, the committed ones least of all.
-    { "training_games_out_exists", TOOLS + "/training/make_training_games.sh' /bin/false hyoka.dat", "", SOME_GAMES, "",
-      1, "make_training_games.sh: hyoka.dat exists; name a new OUT" },
+    { "training_games_out_exists", GAMES_SCRIPT + " /bin/false hyoka.dat", "", SOME_GAMES, "", 1,
+      "make_training_games.sh: hyoka.dat exists; name a new OUT", nullptr, "RHINO=/bin/true" },
+    { "training_games_out_unwritable", GAMES_SCRIPT + " /bin/true /proc/new.txt", "", "", "", 2,
+      "make_training_games.sh: cannot write /proc/new.txt: the folder /proc takes no new file\n", nullptr,
+      "RHINO=/bin/true" },
 };
 
 TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
@@ -203,16 +261,20 @@ TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
         std::ofstream(dir + "/in.txt", std::ios::binary) << c.input;
         if (c.kept) std::ofstream(dir + "/kept.txt", std::ios::binary) << c.kept;
         // A tool that went on to real work is cut off, and fails here.
-        const std::string command = "cd '" + dir + "' && timeout 60 " + c.command + " < in.txt > out.txt 2> err.txt";
+        const std::string command =
+            "cd '" + dir + "' && " + c.environment + " timeout 60 " + c.command + " < in.txt > out.txt 2> err.txt";
         const int result = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
         const std::string out = ReadAll(dir + "/out.txt"), err = WithoutProgress(ReadAll(dir + "/err.txt"));
         const std::string &said = c.status == 0 ? out : err;
-        EXPECT_EQ(said.rfind(c.message, 0), 0u) << "out:\n" << out << "err:\n" << err;
-        if (c.status != 0) {
-            EXPECT_EQ(out, "") << "no result from a run that failed";
-        } else {
+        // A late failure's message ends standard error; any other begins it.
+        const std::string message = c.message;
+        const size_t at = c.late && said.size() > message.size() ? said.size() - message.size() : 0;
+        EXPECT_EQ(said.compare(at, message.size(), message), 0) << "out:\n" << out << "err:\n" << err;
+        if (c.status == 0) {
             EXPECT_EQ(err, "");
+        } else if (!c.late) {
+            EXPECT_EQ(out, "") << "no result from a run that failed";
         }
         EXPECT_EQ(err.find("kit:"), std::string::npos) << err;
         if (c.weights) {

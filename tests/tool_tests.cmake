@@ -38,9 +38,11 @@ add_tool_test(gtp_engine_tests SOURCES gtp_engine_tests.cpp LIBS match_support R
 
 add_tool_test(exact_solver_tests SOURCES exact_solver_tests.cpp LIBS exact_solver)
 
-# The weight trainer run whole on a few games, its output read by the game's loader.
+# The weight trainer run whole on a few games, its output read by the game's
+# loader; the games' maker over a fake referee.
 add_tool_test(weight_training_tests SOURCES weight_training_tests.cpp LIBS weight_training RUNS trainer_runs
     DEFINITIONS TRAIN_WEIGHTS="$<TARGET_FILE:train_weights>"
+                MAKE_TRAINING_GAMES="${PROJECT_SOURCE_DIR}/tools/training/make_training_games.sh"
                 TRAINING_GAMES="${CMAKE_CURRENT_SOURCE_DIR}/data/training/sample_games.txt"
     DEPENDS train_weights)
 
@@ -60,7 +62,9 @@ add_tool_test(tool_error_tests SOURCES tool_error_tests.cpp RUNS tool_error_runs
     DEFINITIONS ANALYSE="$<TARGET_FILE:analyse>" SEARCH_BENCHMARK="$<TARGET_FILE:search_benchmark>"
                 GTP_ENGINE="$<TARGET_FILE:gtp_engine>" REFEREE="$<TARGET_FILE:referee>"
                 FAKE_GTP_ENGINE="$<TARGET_FILE:fake_gtp_engine>" TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
-    DEPENDS analyse search_benchmark gtp_engine referee fake_gtp_engine)
+                TRAIN_WEIGHTS="$<TARGET_FILE:train_weights>"
+                TRAINING_GAMES="${CMAKE_CURRENT_SOURCE_DIR}/data/training/sample_games.txt"
+    DEPENDS analyse search_benchmark gtp_engine referee fake_gtp_engine train_weights)
 
 # The command line, the files and the progress every tool shares.
 add_tool_test(tool_common_tests SOURCES tool_common_tests.cpp LIBS tool_common RUNS tool_common_runs)

@@ -2,16 +2,26 @@
 // reader as exactly the weights it means, and a whole run on a few games
 // gives a hyoka.dat whose weights, read by the game's own leaf evaluation,
 // are the ones fitted and do track the exact values of the games' positions.
+// The games' maker, run over a fake referee: every setting's games gathered
+// into OUT, the games kept after a failure, nothing left when it is stopped.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "computer_turn.h"
@@ -195,6 +205,172 @@ TEST(WeightTrainer, RefusesAGameFileThatIsNotLegalGames)
         EXPECT_FALSE(std::ifstream(hyoka).good()) << text;
     }
     EXPECT_EQ(RunTrainer("--games"), 2);
+}
+
+// A referee that plays nothing: it saves one line of its seed, games, jobs
+// and first engine, fails at FAIL_AT's seed, writes out.txt itself at
+// WRITE_OUT_AT's, and with HANG waits for ever with a child of its own.
+const char FAKE_REFEREE[] = R"(#!/bin/sh
+jobs=-
+while [ $# -gt 2 ]; do
+  case "$1" in
+    --seed) seed="$2"; shift 2 ;;
+    --games) games="$2"; shift 2 ;;
+    --jobs) jobs="$2"; shift 2 ;;
+    --save-games) save="$2"; shift 2 ;;
+    *) shift ;;
+  esac
+done
+echo "$seed $games $jobs $1" > "$save"
+if [ "$seed" = "${FAIL_AT:-}" ]; then exit 1; fi
+if [ "$seed" = "${WRITE_OUT_AT:-}" ]; then echo theirs > out.txt; fi
+if [ -n "${HANG:-}" ]; then
+  echo $$ > referee.pid
+  sleep 300 &
+  echo $! > sleep.pid
+  wait
+fi
+)";
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A folder of its own with the fake referee in it.
+std::string GamesFolder(const std::string &name)
+{
+    const std::string dir = RUNS + "/" + name;
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    std::ofstream(dir + "/referee.sh") << FAKE_REFEREE;
+    EXPECT_EQ(chmod((dir + "/referee.sh").c_str(), 0755), 0);
+    return dir;
+}
+
+// make_training_games.sh ./referee.sh out.txt 2, started in dir with the
+// environment given (and RHINO=/bin/true), standard error to err.txt.
+pid_t StartGames(const std::string &dir, const std::vector<std::string> &environment)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open((dir + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(dir.c_str()) != 0 || err < 0 || dup2(err, 2) < 0) _exit(99);
+        setenv("RHINO", "/bin/true", 1);
+        for (const std::string &assignment : environment) putenv(const_cast<char *>(assignment.c_str()));
+        execl(MAKE_TRAINING_GAMES, MAKE_TRAINING_GAMES, "./referee.sh", "out.txt", "2", static_cast<char *>(nullptr));
+        _exit(98);
+    }
+    return pid;
+}
+
+int StatusOf(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The names in dir, but for the fake referee and its standard error.
+std::vector<std::string> FolderNames(const std::string &dir)
+{
+    std::vector<std::string> names;
+    DIR *folder = opendir(dir.c_str());
+    if (folder == nullptr) return names;
+    while (const dirent *entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && name != "referee.sh" && name != "err.txt") names.push_back(name);
+    }
+    closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The line the fake referee saves at each of the 8 settings.
+std::string SavedGames(int seedBase, int from, int to, const char *jobs)
+{
+    const char *settings[8] = { "-l 3 -r 1", "-l 3 -r 2", "-l 3 -r 3", "-l 3 -r 4",
+                                "-l 3 -r 5", "-l 2 -r 3", "-l 2 -r 4", "-l 2 -r 5" };
+    std::string text;
+    for (int k = from; k < to; ++k) {
+        text += std::to_string(seedBase + 1 + k) + " 2 " + jobs + " /bin/true " + settings[k] + "\n";
+    }
+    return text;
+}
+
+TEST(TrainingGames, GathersEverySettingIntoOutAndLeavesNothingBeside)
+{
+    const std::string dir = GamesFolder("games_whole");
+    EXPECT_EQ(StatusOf(StartGames(dir, { "SEED_BASE=200", "JOBS=3" })), 0) << ReadFile(dir + "/err.txt");
+    EXPECT_EQ(ReadFile(dir + "/out.txt"), SavedGames(200, 0, 8, "3"));
+    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{ "out.txt" });
+    EXPECT_NE(ReadFile(dir + "/err.txt").find("games 16 of 16, "), std::string::npos);
+}
+
+TEST(TrainingGames, AFailureKeepsTheGamesPlayedAndOutAsItWas)
+{
+    struct Failure {
+        const char *environment;
+        std::string kept;   // the games kept beside OUT
+        const char *out;    // OUT afterwards, null for none
+        const char *message;
+    };
+    const Failure FAILURES[] = {
+        { "FAIL_AT=103", SavedGames(100, 0, 3, "-"), nullptr, "" },
+        { "WRITE_OUT_AT=102", SavedGames(100, 0, 8, "-"), "theirs\n",
+          "make_training_games.sh: out.txt appeared while the games were played; it is left as it was\n" },
+    };
+    for (const Failure &f : FAILURES) {
+        SCOPED_TRACE(f.environment);
+        const std::string dir = GamesFolder("games_failed");
+        EXPECT_EQ(StatusOf(StartGames(dir, { f.environment })), 1);
+        const std::string err = ReadFile(dir + "/err.txt");
+        EXPECT_NE(err.find(f.message), std::string::npos) << err;
+        const std::string said = "make_training_games.sh: the games played so far are kept in ";
+        const size_t at = err.find(said);
+        ASSERT_NE(at, std::string::npos) << err;
+        const std::string kept = err.substr(at + said.size(), err.find('\n', at) - at - said.size());
+        EXPECT_EQ(ReadFile(dir + "/" + kept), f.kept);
+        if (f.out) {
+            EXPECT_EQ(ReadFile(dir + "/out.txt"), f.out);
+        } else {
+            EXPECT_NE(access((dir + "/out.txt").c_str(), F_OK), 0);
+        }
+    }
+}
+
+// Gone, or a zombie nobody waits for.
+bool Ended(const std::string &pidFile)
+{
+    const std::string pid = ReadFile(pidFile);
+    const std::string stat = ReadFile("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
+}
+
+TEST(TrainingGames, AStopEndsEveryProcessItStartedAndLeavesNoGames)
+{
+    for (int signal : { SIGINT, SIGTERM }) {
+        SCOPED_TRACE(signal);
+        const std::string dir = GamesFolder("games_stopped");
+        const pid_t games = StartGames(dir, { "HANG=1" });
+        for (int wait = 0; wait < 200 && ReadFile(dir + "/sleep.pid").empty(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(ReadFile(dir + "/sleep.pid").empty()) << ReadFile(dir + "/err.txt");
+        kill(games, signal);
+        EXPECT_EQ(StatusOf(games), 128 + signal);
+        bool ended = false;
+        for (int wait = 0; wait < 100 && !ended; ++wait) {
+            ended = Ended(dir + "/referee.pid") && Ended(dir + "/sleep.pid");
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(ended) << "the referee and its child stopped";
+        EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{ "referee.pid", "sleep.pid" }));
+        std::system(("kill $(cat '" + dir + "/referee.pid' '" + dir + "/sleep.pid') 2>/dev/null").c_str());
+    }
 }
 
 }   // namespace

@@ -10,44 +10,97 @@
 # (defaults: build/new_training_games.txt, 460 games per setting, 8 settings).
 # JOBS sets the games played at once (default: the referee's, the cores minus
 # one); SEED_BASE the first opening seed less one (default 100), so that
-# another run adds new openings.
+# another run adds new openings; RHINO the gtp-rhino program. The games are
+# gathered in a folder beside OUT and moved into place at the end, so that a
+# failure late in the run loses none of them.
 set -euo pipefail
 usage() {
   echo "usage: tools/training/make_training_games.sh REFEREE [OUT [GAMES_PER_SETTING]]"
+  echo
   echo "Plays gtp-rhino against itself through REFEREE (e.g. build/referee) at 8 settings and"
   echo "writes the games to OUT (default build/new_training_games.txt), which must not exist yet;"
-  echo "460 games per setting unless GAMES_PER_SETTING says otherwise. JOBS sets the games at once,"
-  echo "SEED_BASE (default 100) the openings' seeds."
+  echo "460 games per setting unless GAMES_PER_SETTING (1 to 1000000) says otherwise. JOBS sets"
+  echo "the games at once, SEED_BASE (default 100) the openings' seeds, RHINO the gtp-rhino"
+  echo "program (default /usr/games/gtp-rhino). The games gather in a folder beside OUT and"
+  echo "become OUT at the end; Ctrl-C stops every game and leaves no OUT."
 }
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$root/tools/common/script_arguments.sh"
-answer_help_and_options make_training_games.sh "$@"
-if [ $# -lt 1 ] || [ $# -gt 3 ]; then
-  usage >&2
-  exit 2
-fi
+name=make_training_games.sh
+answer_help_and_options "$name" "$@"
+[ $# -ge 1 ] || refuse_arguments "$name" "missing REFEREE"
+[ $# -le 3 ] || refuse_arguments "$name" "unexpected argument '$4'"
 referee="$1"
 out="${2:-$root/build/new_training_games.txt}"
-per="${3:-460}"
+GAMES_PER_SETTING="${3:-460}"
+require_numbers "$name" 1 GAMES_PER_SETTING JOBS
+require_numbers "$name" 0 SEED_BASE
+per="$((10#$GAMES_PER_SETTING))"
+[ "$per" -le 1000000 ] || refuse_arguments "$name" "GAMES_PER_SETTING='$GAMES_PER_SETTING' is more than 1000000"
+require_program "$name" REFEREE "$referee"
+rhino="${RHINO:-/usr/games/gtp-rhino}"
+require_program "$name" RHINO "$rhino"
 if [ -e "$out" ]; then
-  echo "make_training_games.sh: $out exists; name a new OUT (to add games to the committed ones: cat OUT >> tools/training/training_games.txt)" >&2
+  echo "$name: $out exists; name a new OUT (to add games to the committed ones: cat OUT >> tools/training/training_games.txt)" >&2
   exit 1
 fi
-rhino="${RHINO:-/usr/games/gtp-rhino}"
-mkdir -p "$(dirname "$out")"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-seed="${SEED_BASE:-100}"
-for setting in "-l 3 -r 1" "-l 3 -r 2" "-l 3 -r 3" "-l 3 -r 4" "-l 3 -r 5" \
-               "-l 2 -r 3" "-l 2 -r 4" "-l 2 -r 5"; do
+folder="$(dirname -- "$out")"
+mkdir -p -- "$folder" 2>/dev/null || true
+require_writable "$name" "$out"
+
+settings=("-l 3 -r 1" "-l 3 -r 2" "-l 3 -r 3" "-l 3 -r 4" "-l 3 -r 5"
+          "-l 2 -r 3" "-l 2 -r 4" "-l 2 -r 5")
+tmp="$(mktemp -d -p "$folder" ".$(basename -- "$out").games-XXXXXX")"
+games="$tmp/all.txt"
+: > "$games"
+# Games played are kept after a failure; a stopped run leaves nothing.
+stopped=
+discard_games() { stopped=1; rm -rf -- "$tmp"; }
+keep_games() {
+  local part
+  if [ -n "$stopped" ] || [ ! -d "$tmp" ]; then return 0; fi
+  for part in "$tmp"/[0-9]*.txt; do
+    if [ -e "$part" ]; then cat -- "$part" >> "$games" && rm -f -- "$part"; fi
+  done
+  if [ -s "$games" ]; then
+    echo "$name: the games played so far are kept in $games" >&2
+  else
+    rm -rf -- "$tmp"
+  fi
+}
+trap keep_games EXIT
+CLEANUP=discard_games
+stop_children_on_signals
+
+# Progress by settings: the referee shows its own games as it plays them.
+total=$((per * ${#settings[@]}))
+start="$(date +%s)"
+seed="$((10#${SEED_BASE:-100}))"
+for ((k = 0; k < ${#settings[@]}; k++)); do
+  setting="${settings[k]}"
   seed=$((seed + 1))
-  echo "gtp-rhino $setting: $per games" >&2
-  "$referee" --games "$per" --random-openings 4-12 --seed "$seed" ${JOBS:+--jobs "$JOBS"} \
-    --save-games "$tmp/$seed.txt" "$rhino $setting" "$rhino $setting" >&2
-  cat "$tmp/$seed.txt" >> "$tmp/all.txt"
+  show_progress "setting $((k + 1)) of ${#settings[@]} (gtp-rhino $setting), games" $((k * per)) "$total" "$start"
+  if [ -t 2 ]; then echo >&2; fi
+  # Waited for in the background, so that a signal stops it at once.
+  "$referee" --games "$per" --random-openings 4-12 --seed "$seed" ${JOBS:+--jobs "$((10#$JOBS))"} \
+    --save-games "$tmp/$seed.txt" "$rhino $setting" "$rhino $setting" >&2 &
+  wait $!
+  cat -- "$tmp/$seed.txt" >> "$games"
+  rm -f -- "$tmp/$seed.txt"
 done
-mv -n "$tmp/all.txt" "$out"
-if [ -e "$tmp/all.txt" ]; then
-  echo "make_training_games.sh: $out appeared while the games were played; it is left as it was" >&2; exit 1
+show_progress "games" "$total" "$total" "$start" last
+if [ ! -s "$games" ]; then
+  echo "$name: no game ended by the rules; $out is not written" >&2
+  exit 1
 fi
+[ -e "$out" ] || mv -n -- "$games" "$out" || true
+if [ -e "$games" ]; then
+  if [ -e "$out" ]; then
+    echo "$name: $out appeared while the games were played; it is left as it was" >&2
+  else
+    echo "$name: cannot move $games to $out" >&2
+  fi
+  exit 1
+fi
+rm -rf -- "$tmp"
 wc -l "$out" >&2

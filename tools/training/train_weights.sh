@@ -4,19 +4,37 @@
 # weights. Deterministic: the same games and seed give the same file.
 #
 #   tools/training/train_weights.sh [GAMES [OUT]]   (defaults: tools/training/training_games.txt, data/hyoka.dat)
-# TRAIN_THREADS sets the solver's threads (default 6).
+# TRAIN_THREADS sets the solver's threads (default 6). Everything is checked
+# before the build; OUT is replaced only by a whole new file.
 set -euo pipefail
 usage() {
   echo "usage: tools/training/train_weights.sh [GAMES [OUT]]   (defaults: tools/training/training_games.txt, data/hyoka.dat)"
-  echo "Labels and fits the games of GAMES and writes the weights to OUT; TRAIN_THREADS"
-  echo "sets the solver's threads (default 6)."
+  echo
+  echo "Builds build/train_weights, labels and fits the games of GAMES and replaces OUT with the"
+  echo "weights once they are made (about 3 minutes for the committed games). TRAIN_THREADS"
+  echo "(1 to 256, default 6) sets the solver's threads. Ctrl-C stops it and leaves OUT as it was."
 }
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$root/tools/common/script_arguments.sh"
-answer_help_and_options train_weights.sh "$@"
-[ $# -le 2 ] || refuse_arguments train_weights.sh "at most two arguments"
+name=train_weights.sh
+answer_help_and_options "$name" "$@"
+[ $# -le 2 ] || refuse_arguments "$name" "unexpected argument '$3'"
 games="${1:-$root/tools/training/training_games.txt}"
 out="${2:-$root/data/hyoka.dat}"
-BUILD_TARGETS=train_weights "$root/scripts/build.sh" "$root/build"
-mkdir -p "$(dirname "$out")"
-"$root/build/train_weights" --games "$games" --out "$out" --threads "${TRAIN_THREADS:-6}" --seed 1
+require_numbers "$name" 1 TRAIN_THREADS
+threads="${TRAIN_THREADS:-6}"
+[ "$((10#$threads))" -le 256 ] || refuse_arguments "$name" "TRAIN_THREADS='$threads' is more than 256"
+require_readable "$name" "$games"
+mkdir -p -- "$(dirname -- "$out")" 2>/dev/null || true
+require_writable "$name" "$out"
+if [ ! -s "$games" ]; then
+  echo "$name: $games holds no games" >&2
+  exit 1
+fi
+
+# Run in the background and waited for, so that a signal stops them at once.
+stop_children_on_signals
+BUILD_TARGETS=train_weights "$root/scripts/build.sh" "$root/build" &
+wait $!
+"$root/build/train_weights" --games "$games" --out "$out" --threads "$((10#$threads))" --seed 1 &
+wait $!

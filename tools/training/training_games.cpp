@@ -2,12 +2,13 @@
 #include "training_games.h"
 
 #include <atomic>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "exact_solver.h"
 #include "othello_bitboard.h"
+#include "output_file.h"
+#include "progress.h"
 
 namespace training {
 namespace {
@@ -36,11 +37,9 @@ int Difference(const Position &p)
 
 bool ReadGameFile(const std::string &path, std::vector<GameRecord> &games, std::string &error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
+    std::string content;
+    if (!ReadWholeFile(path, content, error)) return false;
+    std::istringstream in(content);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -78,8 +77,22 @@ bool ReadGameFile(const std::string &path, std::vector<GameRecord> &games, std::
     return true;
 }
 
+int64_t CountPositions(const std::vector<GameRecord> &games, int discsFrom, int discsTo)
+{
+    int64_t count = 0;
+    std::vector<Position> boards;
+    for (const GameRecord &game : games) {
+        Replay(game, boards);
+        for (const Position &p : boards) {
+            const int discs = bitboard::DiscCount(p);
+            count += discs >= discsFrom && discs <= discsTo;
+        }
+    }
+    return count;
+}
+
 std::vector<LabelledPosition> LabelPositions(const std::vector<GameRecord> &games, int discsFrom, int discsTo,
-                                             int threads)
+                                             int threads, Progress *progress)
 {
     std::vector<std::vector<LabelledPosition>> perGame(games.size());
     std::atomic<size_t> next{ 0 };
@@ -102,6 +115,7 @@ std::vector<LabelledPosition> LabelPositions(const std::vector<GameRecord> &game
                 const int label = discs <= LABEL_DISCS ? early : solver::SolveBlackMinusWhite(p);
                 perGame[g].push_back({ bitboard::BlackDiscs(p), bitboard::WhiteDiscs(p), discs, label, int(g) });
             }
+            if (progress) progress->Add(int64_t(perGame[g].size()));
         }
     };
     std::vector<std::thread> pool;

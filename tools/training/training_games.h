@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class Progress;
+
 namespace training {
 
 // One game per line: the moves run together without passes ("f5d6c3..."),
@@ -16,7 +18,8 @@ struct GameRecord {
 };
 
 // False, with a message naming the line, on text that is not a whole legal
-// game or whose final difference does not match the replay.
+// game or whose final difference does not match the replay; a folder or a
+// file that cannot be read gives "cannot read PATH: reason".
 bool ReadGameFile(const std::string &path, std::vector<GameRecord> &games, std::string &error);
 
 // A board after a move, with its label: black minus white at the end under
@@ -32,9 +35,13 @@ struct LabelledPosition {
 
 constexpr int LABEL_DISCS = 50;
 
+// The positions of `discsFrom` to `discsTo` discs in all the games.
+int64_t CountPositions(const std::vector<GameRecord> &games, int discsFrom, int discsTo);
+
 // Labels the positions of `discsFrom` to `discsTo` discs of every game with
-// the exact solver, over `threads` threads. Positions come out in game order.
+// the exact solver, over `threads` threads, adding each game's positions to
+// progress (if given) as they are done. Positions come out in game order.
 std::vector<LabelledPosition> LabelPositions(const std::vector<GameRecord> &games, int discsFrom, int discsTo,
-                                             int threads);
+                                             int threads, Progress *progress = nullptr);
 
 }   // namespace training

@@ -1,9 +1,6 @@
 // Writing hyoka.dat records that invert the loader's transform exactly.
 #include "weight_file.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace training {
 
 WeightRecord RecordForWeight(int index, int weight)
@@ -19,16 +16,15 @@ WeightRecord RecordForWeight(int index, int weight)
     return WeightRecord{ index, rawSum, RECORD_COUNT };
 }
 
-bool WriteWeightFile(const std::string &path, const std::vector<int> &weights)
+std::string WeightFileText(const std::vector<int> &weights)
 {
-    FILE *file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
+    std::string text;
     for (size_t i = 0; i < weights.size(); ++i) {
         if (weights[i] == 0) continue;
         const WeightRecord r = RecordForWeight(int(i), weights[i]);
-        std::fprintf(file, "%d %d %d\n", r.index, r.rawSum, r.count);
+        text += std::to_string(r.index) + ' ' + std::to_string(r.rawSum) + ' ' + std::to_string(r.count) + '\n';
     }
-    return std::fclose(file) == 0;
+    return text;
 }
 
 }   // namespace training

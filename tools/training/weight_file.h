@@ -22,8 +22,9 @@ struct WeightRecord {
 // The record that loads as `weight` at `index`; |weight| <= MAX_WRITABLE_WEIGHT.
 WeightRecord RecordForWeight(int index, int weight);
 
-// One record per line for every non-zero weight, the others left to default to
-// 0. `weights` holds the whole table (EVALUATION_WEIGHT_COUNT entries).
-bool WriteWeightFile(const std::string &path, const std::vector<int> &weights);
+// The file's text: one record per line for every non-zero weight, the others
+// left to default to 0. `weights` holds the whole table
+// (EVALUATION_WEIGHT_COUNT entries).
+std::string WeightFileText(const std::vector<int> &weights);
 
 }   // namespace training
