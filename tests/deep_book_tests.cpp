@@ -1,14 +1,24 @@
 // deep_book grown and written with shallow settings on a small hand-written
 // source: the same file from one process and from three, a reply for every
 // position after four moves, every reply legal, the hand-written line's
-// answer-only move kept, and make_joseki accepting what it writes.
+// answer-only move kept, and make_joseki accepting what it writes. Then
+// make_book.sh over them: the same files, and when stopped, no process
+// left running and the outputs as they were.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "joseki_lines.h"
@@ -136,6 +146,120 @@ TEST_F(DeepBookTest, KnownRepliesAreTakenAsTheyStand)
     EXPECT_NE(std::string::npos, ReadFile(RUNS + "/k.entries").find("\nf5d6c3d3 e3\n"));
     EXPECT_NE(0,
               RunIn(std::string(DEEP_BOOK) + " grow --known bad.txt 3 2 30 2 7 0 1 bad.entries lines.txt 2>/dev/null"));
+}
+
+// make_book.sh in the test's folder, over the programs already built: its
+// lines, weights, outputs and entries all there, never the repository's.
+const char OLD_ANALYSIS[] = "# the analysis from before\n";
+const char OLD_BOOK[] = "d6 f5\n";
+
+std::string MakeBookSettings(const std::string &settings)
+{
+    return settings + " BOOK_BUILD='" BOOK_BUILD_DIR "' BOOK_NO_BUILD=1 BOOK_LINES=lines.txt BOOK_WEIGHTS=hyoka.dat" +
+           " BOOK_ANALYSIS=analysis.txt BOOK_JOSEKI=joseki.txt BOOK_ENTRIES=entries";
+}
+
+void WriteOldOutputs()
+{
+    std::ofstream(RUNS + "/analysis.txt") << OLD_ANALYSIS;
+    std::ofstream(RUNS + "/joseki.txt") << OLD_BOOK;
+}
+
+TEST_F(DeepBookTest, MakeBookWritesWhatTheToolsWrite)
+{
+    const std::string expected = GrowAndWrite(1, "expected.txt");
+    ASSERT_EQ(0, RunIn(std::string(MAKE_JOSEKI) + " expected_joseki.txt lines.txt expected.txt 2>/dev/null"));
+    WriteOldOutputs();
+    EXPECT_EQ(0, RunIn("env " + MakeBookSettings("JOBS=2 DEPTH=3 FILTER=2 MARGIN=30 PLIES=2 MAIN=7") +
+                       " '" MAKE_BOOK "' 2> err.txt"));
+    EXPECT_EQ(ReadFile(RUNS + "/analysis.txt"), expected);
+    EXPECT_EQ(ReadFile(RUNS + "/joseki.txt"), ReadFile(RUNS + "/expected_joseki.txt"));
+    const std::string err = ReadFile(RUNS + "/err.txt");
+    // 63 roots: the positions after four moves and the Tiger, each once for each side.
+    EXPECT_NE(err.find("growing the book: roots for black and white 126 of 126, "), std::string::npos) << err;
+
+    // A book that cannot be written leaves the run failed, with the reason.
+    EXPECT_EQ(1, WEXITSTATUS(RunIn("env " + MakeBookSettings("JOBS=1 DEPTH=1 PLIES=1 MAIN=5") +
+                                   " BOOK_JOSEKI=/dev/full '" MAKE_BOOK "' 2> err.txt")));
+    EXPECT_NE(ReadFile(RUNS + "/err.txt").find("make_joseki: cannot write /dev/full: No space left on device\n"),
+              std::string::npos);
+}
+
+// The processes whose command line holds text, by their /proc entries.
+std::vector<pid_t> ProcessesNaming(const std::string &text)
+{
+    std::vector<pid_t> found;
+    DIR *proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent *entry = readdir(proc)) {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0) continue;
+        std::string line = ReadFile("/proc/" + std::string(entry->d_name) + "/cmdline");
+        for (char &c : line) c = c == '\0' ? ' ' : c;
+        if (line.find(text) != std::string::npos) found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+// Waits up to `seconds` for `done`; false when it never came.
+template <typename Done>
+bool WaitFor(int seconds, Done done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+TEST_F(DeepBookTest, StoppedMakeBookLeavesNoProcessAndKeepsItsOutputs)
+{
+    // Settings that keep the processes at work for minutes, stopped as soon
+    // as they run: by SIGTERM to the script, and by Ctrl-C, SIGINT to its group.
+    ASSERT_EQ(0, RunIn("cp '" HYOKA_DAT "' hyoka.dat"));
+    const std::string workers = RUNS + "/entries/entries";
+    for (const auto &[signal, status] : { std::pair{ SIGTERM, 143 }, std::pair{ SIGINT, 130 } }) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        WriteOldOutputs();
+        const std::string command =
+            "cd '" + RUNS + "' && exec env " + MakeBookSettings("JOBS=2 DEPTH=10") + " '" MAKE_BOOK "' 2> err.txt";
+        const pid_t script = fork();
+        ASSERT_GE(script, 0);
+        if (script == 0) {
+            setpgid(0, 0);
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        setpgid(script, script);
+        // Stopped once both processes run and the first has written an entry.
+        const bool running = WaitFor(120, [&] {
+            const std::string first = ReadFile(workers + "0.txt");
+            return ProcessesNaming(workers).size() == 2 &&
+                   ReadFile(workers + "1.txt").find("# to grow: ") != std::string::npos &&
+                   first.find("\nf5") != std::string::npos;
+        });
+        EXPECT_TRUE(running) << "the processes never ran; " << ReadFile(RUNS + "/err.txt");
+        kill(signal == SIGTERM ? script : -script, signal);
+        int result = 0;
+        EXPECT_TRUE(WaitFor(60, [&] { return waitpid(script, &result, WNOHANG) == script; }));
+        EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == status) << result;
+        EXPECT_TRUE(WaitFor(10, [&] { return ProcessesNaming(workers).empty(); })) << "a process left running";
+        for (pid_t left : ProcessesNaming(workers)) kill(left, SIGKILL);
+        if (!running) kill(-script, SIGKILL);
+
+        EXPECT_EQ(ReadFile(RUNS + "/analysis.txt"), OLD_ANALYSIS);
+        EXPECT_EQ(ReadFile(RUNS + "/joseki.txt"), OLD_BOOK);
+        // What the processes wrote stays, in whole lines that --known reads.
+        for (int shard = 0; shard < 2; shard++) {
+            const std::string entries = ReadFile(workers + std::to_string(shard) + ".txt");
+            EXPECT_EQ(entries.rfind("# grow 10 8 40 6 18\n", 0), 0u) << entries;
+            EXPECT_TRUE(!entries.empty() && entries.back() == '\n');
+        }
+        EXPECT_EQ(0, RunIn("cat entries/entries*.txt > known.txt && " + std::string(DEEP_BOOK) +
+                           " grow --known known.txt 1 1 0 1 1 0 1 known_check.txt lines.txt 2>/dev/null"));
+    }
 }
 
 }   // namespace

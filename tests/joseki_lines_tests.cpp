@@ -1,8 +1,10 @@
 // The book's source lines into joseki.txt entries: the four first moves
 // turned to f5, answer-only moves, shared positions written once, the
-// fixed columns, and the source faults that must stop the book's making.
+// fixed columns, and the source faults that must stop the book's making,
+// in text and in files.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,36 @@ TEST(JosekiLines, SourceFaultsStopTheBook)
         std::string error;
         EXPECT_TRUE(Made(f.source, &error).empty());
         EXPECT_NE(error.find(f.message), std::string::npos) << error;
+    }
+}
+
+TEST(JosekiLines, ASourceFileThatIsNoBookStopsItNamingTheFile)
+{
+    const std::string dir = JOSEKI_LINES_RUNS;
+    std::ofstream(dir + "/good.txt") << "f5 d6 c3\n";
+    std::ofstream(dir + "/empty.txt");
+    std::ofstream(dir + "/comments.txt") << "# only a name\n\n";
+    std::ofstream(dir + "/illegal.txt") << "f5 d6\nf5 d6 e3\n";
+    struct FileFault {
+        const char *file;     // read after good.txt
+        const char *before;   // the message: before, the file's path, after
+        const char *after;
+    };
+    const FileFault faults[] = {
+        { "", "cannot read ", ": it is a folder" },
+        { "missing.txt", "cannot read ", ": No such file or directory" },
+        { "empty.txt", "", " holds no lines of play" },
+        { "comments.txt", "", " holds no lines of play" },
+        { "illegal.txt", "", ": line 2: move 3 (e3) is not legal" },
+    };
+    for (const FileFault &f : faults) {
+        const std::string path = dir + "/" + f.file;
+        SCOPED_TRACE(path);
+        std::vector<joseki::SourceLine> lines;
+        std::vector<joseki::Entry> entries;
+        std::string error;
+        EXPECT_FALSE(joseki::ReadAndExpandSources({ dir + "/good.txt", path }, lines, entries, error));
+        EXPECT_EQ(error, f.before + path + f.after);
     }
 }
 

@@ -70,6 +70,9 @@ struct Case {
 // Run through sh, for standard input or output redirected (a folder, a full device).
 std::string Shell(const std::string &command) { return "sh -c \"" + command + "\""; }
 
+// The old content of an output that a failed run must leave as it was.
+const char KEPT[] = "an output from before\n";
+
 const std::string ANALYSE_COMMAND = "'" ANALYSE "'";
 const std::string BENCHMARK = "'" SEARCH_BENCHMARK "'";
 const std::string ENGINE = "'" GTP_ENGINE "'";
@@ -80,6 +83,17 @@ const std::string TRAINER = "'" TRAIN_WEIGHTS "'";
 const std::string GAMES = "'" TRAINING_GAMES "'";
 const std::string TRAIN_SCRIPT = TOOLS + "/training/train_weights.sh'";
 const std::string GAMES_SCRIPT = TOOLS + "/training/make_training_games.sh'";
+
+// The book tools. make_book.sh runs over the programs already built, all its
+// files in the case's folder.
+const std::string MAKE_JOSEKI_COMMAND = "'" MAKE_JOSEKI "'";
+const std::string DEEP_BOOK_COMMAND = "'" DEEP_BOOK "'";
+std::string MakeBookHere(const std::string &settings)
+{
+    return "env " + settings + " BOOK_BUILD='" BOOK_BUILD_DIR "' BOOK_NO_BUILD=1 BOOK_WEIGHTS=hyoka.dat" +
+           " BOOK_ANALYSIS=analysis.txt BOOK_JOSEKI=kept.txt BOOK_ENTRIES=entries " + TOOLS + "/book/make_book.sh'";
+}
+const char A_LINE[] = "f5 d6\n";   // a line of play, and an entry of grow as well
 
 const Case CASES[] = {
     { "analyse_no_weights", ANALYSE_COMMAND, "", nullptr, POSITION, 1,
@@ -181,9 +195,6 @@ const Case CASES[] = {
       "", "", 1, "referee: engine B (", SOME_GAMES },
 
     // The scripts: their usage comes before any build or long run.
-    { "make_book_help", TOOLS + "/book/make_book.sh' --help", "", "", "", 0, "usage: tools/book/make_book.sh" },
-    { "make_book_unknown", TOOLS + "/book/make_book.sh' --depth 4", "", "", "", 2,
-      "make_book.sh: unknown argument '--depth'\nusage: tools/book/make_book.sh" },
     // The training tools: train_weights (trainer_*), train_weights.sh and
     // make_training_games.sh. A folder or an empty file is no games, an
     // output that cannot be written is found before the work, and the old
@@ -248,6 +259,57 @@ const Case CASES[] = {
     { "training_games_out_unwritable", GAMES_SCRIPT + " /bin/true /proc/new.txt", "", "", "", 2,
       "make_training_games.sh: cannot write /proc/new.txt: the folder /proc takes no new file\n", nullptr,
       "RHINO=/bin/true" },
+
+    // The book tools: make_joseki, deep_book and make_book.sh.
+    { "make_joseki_help", MAKE_JOSEKI_COMMAND + " --help", nullptr, nullptr, "", 0,
+      "usage: make_joseki OUTPUT SOURCE...\n" },
+    { "make_joseki_unknown", MAKE_JOSEKI_COMMAND + " --force kept.txt in.txt", nullptr, nullptr, A_LINE, 2,
+      "make_joseki: unknown option '--force'\nusage: make_joseki", KEPT },
+    { "make_joseki_no_source", MAKE_JOSEKI_COMMAND + " kept.txt", nullptr, nullptr, A_LINE, 2,
+      "make_joseki: missing SOURCE\nusage: make_joseki", KEPT },
+    { "make_joseki_folder_source", MAKE_JOSEKI_COMMAND + " kept.txt .", nullptr, nullptr, A_LINE, 1,
+      "make_joseki: cannot read .: it is a folder\n", KEPT },
+    { "make_joseki_empty_source", MAKE_JOSEKI_COMMAND + " kept.txt in.txt", nullptr, nullptr, "", 1,
+      "make_joseki: in.txt holds no lines of play\n", KEPT },
+    { "make_joseki_full", MAKE_JOSEKI_COMMAND + " /dev/full in.txt", nullptr, nullptr, A_LINE, 1,
+      "make_joseki: cannot write /dev/full: No space left on device\n" },
+    { "deep_book_help", DEEP_BOOK_COMMAND + " --help", nullptr, nullptr, "", 0,
+      "usage: deep_book grow [--known FILE]... DEPTH FILTER MARGIN PLIES MAIN SHARD SHARDS OUT SOURCE...\n"
+      "usage: deep_book write OUT SOURCE... -- ENTRIES...\n" },
+    { "deep_book_no_command", DEEP_BOOK_COMMAND, nullptr, nullptr, "", 2,
+      "deep_book: missing a command\nusage: deep_book grow" },
+    { "deep_book_unknown", DEEP_BOOK_COMMAND + " grow --fast 4 2 30 2 8 0 1 kept.txt in.txt", nullptr, nullptr, A_LINE,
+      2, "deep_book: unknown option '--fast'\nusage: deep_book grow", KEPT },
+    { "deep_book_bad_number", DEEP_BOOK_COMMAND + " grow 4 2 30 2 eight 0 1 kept.txt in.txt", nullptr, nullptr, A_LINE,
+      2, "deep_book: MAIN takes a whole number from 1 to 24, not 'eight'\nusage: deep_book grow", KEPT },
+    { "deep_book_shard_out_of_range", DEEP_BOOK_COMMAND + " grow 4 2 30 2 8 2 2 kept.txt in.txt", nullptr, nullptr,
+      A_LINE, 2, "deep_book: SHARD 2 is not below SHARDS 2\nusage: deep_book grow", KEPT },
+    { "deep_book_no_separator", DEEP_BOOK_COMMAND + " write kept.txt in.txt in.txt", nullptr, nullptr, A_LINE, 2,
+      "deep_book: missing '--' and ENTRIES\nusage: deep_book write", KEPT },
+    { "deep_book_folder_source", DEEP_BOOK_COMMAND + " write kept.txt . -- in.txt", nullptr, nullptr, A_LINE, 1,
+      "deep_book: cannot read .: it is a folder\n", KEPT },
+    { "deep_book_empty_source", DEEP_BOOK_COMMAND + " grow 4 2 30 2 8 0 1 kept.txt in.txt", nullptr, nullptr, "", 1,
+      "deep_book: in.txt holds no lines of play\n", KEPT },
+    { "deep_book_empty_known", DEEP_BOOK_COMMAND + " grow --known /dev/null 4 2 30 2 8 0 1 kept.txt in.txt", nullptr,
+      nullptr, A_LINE, 1, "deep_book: /dev/null holds no entries\n", KEPT },
+    { "deep_book_empty_entries", DEEP_BOOK_COMMAND + " write kept.txt in.txt -- /dev/null", nullptr, nullptr, A_LINE, 1,
+      "deep_book: /dev/null holds no entries\n", KEPT },
+    { "deep_book_grow_full", DEEP_BOOK_COMMAND + " grow 4 2 30 2 8 0 1 /dev/full in.txt", nullptr, nullptr, A_LINE, 1,
+      "deep_book: cannot write /dev/full: No space left on device\n" },
+    { "deep_book_write_full", DEEP_BOOK_COMMAND + " write /dev/full in.txt -- in.txt", nullptr, nullptr, A_LINE, 1,
+      "deep_book: cannot write /dev/full: No space left on device\n" },
+    // make_book.sh checks everything before its build and work.
+    { "make_book_help", TOOLS + "/book/make_book.sh' --help", "", "", "", 0, "usage: tools/book/make_book.sh" },
+    { "make_book_unknown", TOOLS + "/book/make_book.sh' --depth 4", "", "", "", 2,
+      "make_book.sh: unknown option '--depth'\nusage: tools/book/make_book.sh" },
+    { "make_book_bad_number", MakeBookHere("DEPTH=deep"), nullptr, "", "", 2,
+      "make_book.sh: DEPTH='deep' is not a whole number from 1 to 60\nusage: tools/book/make_book.sh", KEPT },
+    { "make_book_too_many_jobs", MakeBookHere("JOBS=62"), nullptr, "", "", 2,
+      "make_book.sh: JOBS='62' is not a whole number from 1 to 61\nusage: tools/book/make_book.sh", KEPT },
+    { "make_book_folder_source", MakeBookHere("BOOK_LINES=."), nullptr, "", "", 2,
+      "make_book.sh: cannot read .: it is a folder\nusage: tools/book/make_book.sh", KEPT },
+    { "make_book_empty_source", MakeBookHere("BOOK_LINES=in.txt"), nullptr, "", "", 1,
+      "make_joseki: in.txt holds no lines of play\n", KEPT },
 };
 
 TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)

@@ -46,15 +46,19 @@ add_tool_test(weight_training_tests SOURCES weight_training_tests.cpp LIBS weigh
                 TRAINING_GAMES="${CMAKE_CURRENT_SOURCE_DIR}/data/training/sample_games.txt"
     DEPENDS train_weights)
 
-# The opening book's source lines into joseki.txt entries.
-add_tool_test(joseki_lines_tests SOURCES joseki_lines_tests.cpp LIBS joseki_lines)
+# The opening book's source lines into joseki.txt entries, from text and from files.
+add_tool_test(joseki_lines_tests SOURCES joseki_lines_tests.cpp LIBS joseki_lines RUNS joseki_lines_runs)
 
 # The book's deeper search against a plain minimax over the game's leaves.
 add_tool_test(deep_search_tests SOURCES deep_search_tests.cpp LIBS deep_search RUNS deep_search_runs)
 
-# The book grown by deep_book and written for make_joseki, run whole with shallow settings.
+# The book grown by deep_book and written for make_joseki, run whole with
+# shallow settings, also by make_book.sh over the programs already built.
 add_tool_test(deep_book_tests SOURCES deep_book_tests.cpp LIBS joseki_lines RUNS deep_book_runs
     DEFINITIONS DEEP_BOOK="$<TARGET_FILE:deep_book>" MAKE_JOSEKI="$<TARGET_FILE:make_joseki>"
+                BOOK_BUILD_DIR="$<TARGET_FILE_DIR:deep_book>"
+                MAKE_BOOK="${PROJECT_SOURCE_DIR}/tools/book/make_book.sh"
+                HYOKA_DAT="${PROJECT_SOURCE_DIR}/data/hyoka.dat"
     DEPENDS deep_book make_joseki)
 
 # The tools and scripts given wrong arguments and missing or damaged files.
@@ -65,6 +69,10 @@ add_tool_test(tool_error_tests SOURCES tool_error_tests.cpp RUNS tool_error_runs
                 TRAIN_WEIGHTS="$<TARGET_FILE:train_weights>"
                 TRAINING_GAMES="${CMAKE_CURRENT_SOURCE_DIR}/data/training/sample_games.txt"
     DEPENDS analyse search_benchmark gtp_engine referee fake_gtp_engine train_weights)
+# The book tools' rows: make_joseki, deep_book, and make_book.sh over them as built.
+target_compile_definitions(tool_error_tests PRIVATE DEEP_BOOK="$<TARGET_FILE:deep_book>"
+    MAKE_JOSEKI="$<TARGET_FILE:make_joseki>" BOOK_BUILD_DIR="$<TARGET_FILE_DIR:deep_book>")
+add_dependencies(tool_error_tests deep_book make_joseki)
 
 # The command line, the files and the progress every tool shares.
 add_tool_test(tool_common_tests SOURCES tool_common_tests.cpp LIBS tool_common RUNS tool_common_runs)

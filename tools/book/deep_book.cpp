@@ -1,24 +1,12 @@
 // Writes the opening book's analysed lines with a search deeper than the
-// game's own (deep_search), for make_joseki.
-//
-//   deep_book grow DEPTH FILTER MARGIN PLIES MAIN SHARD SHARDS OUT SOURCE...
-// Grows the book from every position after 4 moves (f5 first), once for each
-// side. Every position grown gets the best move at DEPTH plies as its reply;
-// where the side not grown for is to move, every move within MARGIN of its
-// best at FILTER plies is followed as well, PLIES moves on from the root.
-// The line of replies for both sides goes on to MAIN moves, and so does each
-// hand-written line that ends sooner; never past the longest history. The
-// replies to the first three moves come with shard 0. Writes one entry a
-// line, "moves reply", for the roots of this shard (SHARD of SHARDS).
-// --known FILE takes the replies an interrupted run wrote.
-//
-//   deep_book write OUT SOURCE... -- ENTRIES...
-// Writes the entries of the shards as source lines: each its moves and its
-// reply, "?" before a move that neither the hand-written lines nor the
-// entries play, so that the book answers it but never plays it. The header
-// names the hyoka.dat of the working directory.
+// game's own (deep_search), for make_joseki; the usage below says how.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -27,12 +15,88 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "deep_search.h"
 #include "joseki_lines.h"
 #include "othello_bitboard.h"
+#include "output_file.h"
 #include "search_position.h"
 
 namespace {
+
+const char GROW_USAGE_LINE[] =
+    "usage: deep_book grow [--known FILE]... DEPTH FILTER MARGIN PLIES MAIN SHARD SHARDS OUT SOURCE...\n";
+const char WRITE_USAGE_LINE[] = "usage: deep_book write OUT SOURCE... -- ENTRIES...\n";
+
+const char GROW_DESCRIPTION[] =
+    "Grows the book from every position after 4 moves (f5 first), once for each\n"
+    "side, and from each line of the SOURCE files of lines of play. Every position\n"
+    "grown gets the best move at DEPTH plies (1-60) as its reply; where the side\n"
+    "not grown for is to move, every move within MARGIN (0-640, tenths of a disc)\n"
+    "of its best at FILTER plies (1-60) is followed as well, PLIES (1-20) moves on\n"
+    "from the root. The line of replies for both sides goes on to MAIN (1-24)\n"
+    "moves, and so does each hand-written line that ends sooner. The replies to\n"
+    "the first three moves come with shard 0. Writes one entry a line, \"moves\n"
+    "reply\", for the roots of shard SHARD (from 0) of SHARDS (at most the roots)\n"
+    "to OUT as it goes, each line whole, with \"# to grow: N\" and a \"# grown:\"\n"
+    "line for each root and side done, so that a stopped run leaves what it found.\n"
+    "--known FILE takes the replies an interrupted run with the same settings and\n"
+    "weights wrote. Reads hyoka.dat from the working directory.\n";
+
+const char WRITE_DESCRIPTION[] =
+    "Writes the ENTRIES files of the shards to OUT as source lines: each its moves\n"
+    "and its reply, \"?\" before a move that neither the hand-written SOURCE lines\n"
+    "nor the entries play, so that the book answers it but never plays it. The\n"
+    "header names the hyoka.dat of the working directory. OUT is replaced only\n"
+    "when it is complete.\n";
+
+const std::string USAGE =
+    std::string(GROW_USAGE_LINE) + WRITE_USAGE_LINE + "\n" + GROW_DESCRIPTION + "\n" + WRITE_DESCRIPTION;
+const std::string GROW_USAGE = std::string(GROW_USAGE_LINE) + "\n" + GROW_DESCRIPTION;
+const std::string WRITE_USAGE = std::string(WRITE_USAGE_LINE) + "\n" + WRITE_DESCRIPTION;
+
+int Fail(const std::string &error)
+{
+    std::cerr << "deep_book: " << error << "\n";
+    return EXIT_FAILURE;
+}
+
+// The entries file of a grow, work in progress by design: each line reaches
+// it whole in one write, so that a stopped run leaves only whole lines for
+// --known. A failed write ends the program.
+class EntriesFile {
+public:
+    bool Open(const std::string &path, std::string &error)
+    {
+        path_ = path;
+        fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd_ < 0) error = "cannot write " + path + ": " + std::strerror(errno);
+        return fd_ >= 0;
+    }
+
+    void Line(const std::string &text)
+    {
+        const std::string line = text + "\n";
+        size_t done = 0;
+        while (done < line.size()) {
+            const ssize_t n = write(fd_, line.data() + done, line.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Stop(n < 0 ? errno : ENOSPC);
+            done += size_t(n);
+        }
+    }
+
+    void Close()
+    {
+        if (close(fd_) != 0) Stop(errno);
+    }
+
+private:
+    [[noreturn]] void Stop(int error) { std::exit(Fail("cannot write " + path_ + ": " + std::strerror(error))); }
+
+    std::string path_;
+    int fd_ = -1;
+};
 
 using History = std::vector<int>;
 
@@ -62,7 +126,7 @@ struct Grower {
     int depth = 12, filter = 8, margin = 40, plies = 6, mainLength = 18;
     std::map<History, int> replies;                 // memo: the deep reply
     std::map<History, std::vector<int>> followed;   // memo: the other side's moves
-    std::ofstream *out = nullptr;
+    EntriesFile *out = nullptr;
 
     std::map<History, int> known;   // replies of an earlier run
 
@@ -74,7 +138,7 @@ struct Grower {
         deep::ForgetPositions();
         const int reply = was != known.end() ? was->second : deep::BestMove(PositionAfter(h), depth).square;
         replies[h] = reply;
-        if (reply >= 0) *out << bitboard::MovesText(h) << " " << bitboard::SquareName(reply) << std::endl;
+        if (reply >= 0) out->Line(bitboard::MovesText(h) + " " + bitboard::SquareName(reply));
         return reply;
     }
 
@@ -126,11 +190,15 @@ void AllHistories(History &h, size_t length, std::vector<History> &out)
     }
 }
 
-// Reads entries written by grow ("moves reply" a line, "#" a comment).
-bool ReadEntries(const std::string &path, std::map<History, int> &entries, std::string *settings)
+// Reads entries written by grow ("moves reply" a line, "#" a comment). A
+// file with no entry is refused: it is a wrong name or a run that did nothing.
+bool ReadEntries(const std::string &path, std::map<History, int> &entries, std::string *settings, std::string &error)
 {
-    std::ifstream in(path);
+    std::string text;
+    if (!ReadWholeFile(path, text, error)) return false;
+    std::istringstream in(text);
     std::string line;
+    bool any = false;
     while (std::getline(in, line)) {
         if (settings && line.rfind("# grow ", 0) == 0) *settings = line.substr(2);
         if (line.empty() || line[0] == '#') continue;
@@ -140,42 +208,51 @@ bool ReadEntries(const std::string &path, std::map<History, int> &entries, std::
         History h;
         const int square = bitboard::ParseSquare(reply);
         if (!bitboard::ParseMoves(moves, h) || square < 0) {
-            std::cerr << path << ": not an entry: " << line << "\n";
+            error = path + ": not an entry: " + line;
             return false;
         }
         entries[h] = square;
+        any = true;
     }
-    return bool(in.eof());
+    if (!any) error = path + " holds no entries";
+    return any;
 }
 
 int Grow(int argc, char **argv)
 {
     Grower grower;
+    std::vector<std::string> knownFiles, sources;
+    int64_t depth, filter, margin, plies, mainLength, shard, shards;
+    std::string outPath;
+    CommandLine line("deep_book", GROW_USAGE);
+    line.Texts("--known", knownFiles);
+    line.NumberArgument("DEPTH", 1, 60, depth);
+    line.NumberArgument("FILTER", 1, 60, filter);
+    line.NumberArgument("MARGIN", 0, 640, margin);
+    line.NumberArgument("PLIES", 1, joseki::MAX_HISTORY - 4, plies);
+    line.NumberArgument("MAIN", 1, joseki::MAX_HISTORY, mainLength);
+    line.NumberArgument("SHARD", 0, 999, shard);
+    line.NumberArgument("SHARDS", 1, 1000, shards);
+    line.Argument("OUT", outPath);
+    line.RemainingArguments("SOURCE", sources, 1);
+    line.Parse(argc - 1, argv + 1);
+    if (shard >= shards)
+        line.Refuse("SHARD " + std::to_string(shard) + " is not below SHARDS " + std::to_string(shards));
+    grower.depth = int(depth);
+    grower.filter = int(filter);
+    grower.margin = int(margin);
+    grower.plies = int(plies);
+    grower.mainLength = int(mainLength);
+
+    std::string error;
     // --known FILE: replies from an interrupted run with the same settings and
     // weights, taken as they stand (every search is deterministic).
-    while (argc > 3 && std::string(argv[2]) == "--known") {
-        if (!ReadEntries(argv[3], grower.known, nullptr)) return 1;
-        argv += 2;
-        argc -= 2;
+    for (const std::string &file : knownFiles) {
+        if (!ReadEntries(file, grower.known, nullptr, error)) return Fail(error);
     }
-    if (argc < 11) {
-        std::cerr
-            << "usage: deep_book grow [--known FILE]... DEPTH FILTER MARGIN PLIES MAIN SHARD SHARDS OUT SOURCE...\n";
-        return 2;
-    }
-    grower.depth = std::atoi(argv[2]);
-    grower.filter = std::atoi(argv[3]);
-    grower.margin = std::atoi(argv[4]);
-    grower.plies = std::atoi(argv[5]);
-    grower.mainLength = std::atoi(argv[6]);
-    const int shard = std::atoi(argv[7]), shards = std::atoi(argv[8]);
     std::vector<joseki::SourceLine> lines;
     std::vector<joseki::Entry> entries;
-    std::string error;
-    if (!joseki::ReadAndExpandSources({ argv + 10, argv + argc }, lines, entries, error)) {
-        std::cerr << error << "\n";
-        return 1;
-    }
+    if (!joseki::ReadAndExpandSources(sources, lines, entries, error)) return Fail(error);
     // Roots with the length to which the other side's moves are followed: the
     // positions after 4 moves PLIES moves on, the hand-written lines only on
     // their line of replies.
@@ -186,19 +263,27 @@ int Grow(int argc, char **argv)
     for (const History &root : opening) {
         roots[root] = std::min(root.size() + size_t(grower.plies), size_t(joseki::MAX_HISTORY));
     }
-    for (const joseki::SourceLine &line : lines) {
-        if (line.moves.back().answerOnly) continue;
+    for (const joseki::SourceLine &source : lines) {
+        if (source.moves.back().answerOnly) continue;
         History h;
-        for (const joseki::SourceMove &move : line.moves) {
-            h.push_back(joseki::NormalisedSquare(line.moves.front().square, move.square));
+        for (const joseki::SourceMove &move : source.moves) {
+            h.push_back(joseki::NormalisedSquare(source.moves.front().square, move.square));
         }
         if (!roots.count(h)) roots[h] = h.size();
     }
-    PrepareSearchTool();
-    std::ofstream out(argv[9]);
-    out << "# grow " << grower.depth << " " << grower.filter << " " << grower.margin << " " << grower.plies << " "
-        << grower.mainLength << "\n";
+    if (size_t(shards) > roots.size()) {
+        line.Refuse("SHARDS " + std::to_string(shards) + " is more than the " + std::to_string(roots.size()) +
+                    " roots");
+    }
+    const size_t ownRoots = (roots.size() - size_t(shard) + size_t(shards) - 1) / size_t(shards);
+    EntriesFile out;
+    if (!out.Open(outPath, error)) return Fail(error);
+    out.Line("# grow " + std::to_string(depth) + " " + std::to_string(filter) + " " + std::to_string(margin) + " " +
+             std::to_string(plies) + " " + std::to_string(mainLength));
+    // For the progress of make_book.sh: each root is grown once for each side.
+    out.Line("# to grow: " + std::to_string(2 * ownRoots));
     grower.out = &out;
+    PrepareSearchTool();
     if (shard == 0) {
         for (size_t length = 1; length < 4; length++) {
             std::vector<History> earlier;
@@ -206,50 +291,51 @@ int Grow(int argc, char **argv)
             for (const History &h : earlier) grower.Reply(h);
         }
     }
-    int index = 0;
+    int64_t index = 0;
     for (const auto &[root, last] : roots) {
         if (index++ % shards != shard) continue;
         const size_t mainLast = std::min(std::max(last, size_t(grower.mainLength)), size_t(joseki::MAX_HISTORY));
         for (bool ours : { true, false }) {
             History h = root;
             grower.Grow(h, ours, last, mainLast, true);
+            out.Line("# grown: " + bitboard::MovesText(root) + (ours ? " for black" : " for white"));
         }
     }
+    out.Close();
     std::cerr << "shard " << shard << " of " << roots.size() << " roots: " << grower.replies.size() << " replies, "
               << grower.followed.size() << " positions followed, " << deep::LeavesValued() << " leaves\n";
-    return out ? 0 : 1;
+    return 0;
 }
 
 int Write(int argc, char **argv)
 {
-    int split = 3;
-    while (split < argc && std::string(argv[split]) != "--") split++;
-    if (argc < 4 || split >= argc) {
-        std::cerr << "usage: deep_book write OUT SOURCE... -- ENTRIES...\n";
-        return 2;
-    }
+    std::string outPath;
+    std::vector<std::string> sources, entryFiles;
+    CommandLine line("deep_book", WRITE_USAGE);
+    line.Argument("OUT", outPath);
+    line.RemainingArguments("SOURCE", sources, 1);
+    line.AfterSeparator("ENTRIES", entryFiles, 1);
+    line.Parse(argc - 1, argv + 1);
+
     std::vector<joseki::SourceLine> lines;
     std::vector<joseki::Entry> handEntries;
     std::string error;
-    if (!joseki::ReadAndExpandSources({ argv + 3, argv + split }, lines, handEntries, error)) {
-        std::cerr << error << "\n";
-        return 1;
-    }
+    if (!joseki::ReadAndExpandSources(sources, lines, handEntries, error)) return Fail(error);
     std::set<std::pair<History, int>> played, answered;
     for (const joseki::Entry &e : handEntries) played.insert({ e.history, e.reply });
-    for (const joseki::SourceLine &line : lines) {
+    for (const joseki::SourceLine &source : lines) {
         History h;
-        for (const joseki::SourceMove &move : line.moves) {
-            const int square = joseki::NormalisedSquare(line.moves.front().square, move.square);
+        for (const joseki::SourceMove &move : source.moves) {
+            const int square = joseki::NormalisedSquare(source.moves.front().square, move.square);
             if (move.answerOnly) answered.insert({ h, square });
             h.push_back(square);
         }
     }
     std::map<History, int> entries;
     std::string settings;
-    for (int i = split + 1; i < argc; i++) {
+    for (const std::string &file : entryFiles) {
         std::map<History, int> shard;
-        if (!ReadEntries(argv[i], shard, &settings)) return 1;
+        if (!ReadEntries(file, shard, &settings, error)) return Fail(error);
         for (const auto &[h, square] : shard) {
             // The hand-written lines decide where they only answer a move.
             if (answered.count({ h, square })) continue;
@@ -257,7 +343,7 @@ int Write(int argc, char **argv)
             played.insert({ h, square });
         }
     }
-    std::ofstream out(argv[2]);
+    std::ostringstream out;
     out << "# Made by tools/book/make_book.sh (deep_book " << settings << ") from the hand-written\n"
         << "# lines, with a search deeper than the computer's own and the weights of\n"
         << "# data/hyoka.dat; make it again whenever either changes. One line a position:\n"
@@ -286,17 +372,15 @@ int Write(int argc, char **argv)
         }
         out << text << " " << bitboard::SquareName(reply) << "\n";
     }
+    if (!ReplaceFile(outPath, out.str(), error)) return Fail(error);
     std::cerr << entries.size() << " entries written\n";
-    return out ? 0 : 1;
+    return 0;
 }
 
 }   // namespace
 
 int main(int argc, char **argv)
 {
-    const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "grow") return Grow(argc, argv);
-    if (mode == "write") return Write(argc, argv);
-    std::cerr << "usage: deep_book grow|write ...\n";
-    return 2;
+    const size_t command = ChooseSubcommand(argc, argv, "deep_book", USAGE, { "grow", "write" });
+    return command == 0 ? Grow(argc, argv) : Write(argc, argv);
 }

@@ -1,13 +1,13 @@
 // Source lines of the opening book into joseki.txt entries.
 #include "joseki_lines.h"
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <utility>
 
 #include "othello_bitboard.h"
+#include "output_file.h"
 
 namespace joseki {
 
@@ -15,7 +15,10 @@ namespace {
 
 const int F5 = 4 * 8 + 5, E6 = 5 * 8 + 4, D3 = 2 * 8 + 3, C4 = 3 * 8 + 2;
 
-std::string Where(const SourceLine &line) { return "line " + std::to_string(line.lineNumber) + ": "; }
+std::string Where(const SourceLine &line)
+{
+    return (line.file.empty() ? "" : line.file + ": ") + "line " + std::to_string(line.lineNumber) + ": ";
+}
 
 }   // namespace
 
@@ -71,17 +74,19 @@ bool ParseSource(const std::string &text, std::vector<SourceLine> &lines, std::s
 
 bool ReadSourceFile(const std::string &path, std::vector<SourceLine> &lines, std::string &error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!ParseSource(text.str(), lines, error)) {
+    std::string text;
+    if (!ReadWholeFile(path, text, error)) return false;
+    const size_t before = lines.size();
+    if (!ParseSource(text, lines, error)) {
         error = path + ": " + error;
         return false;
     }
+    // An empty source is a mistake (a wrong name, a truncated file), not a book.
+    if (lines.size() == before) {
+        error = path + " holds no lines of play";
+        return false;
+    }
+    for (size_t i = before; i < lines.size(); i++) lines[i].file = path;
     return true;
 }
 

@@ -15,6 +15,7 @@ struct SourceMove {
 };
 
 struct SourceLine {
+    std::string file;     // the file it was read from, if any, for messages
     int lineNumber = 0;   // in its file, for messages
     std::string name;     // the comment behind the moves, if any
     std::vector<SourceMove> moves;
@@ -34,7 +35,9 @@ constexpr int MAX_HISTORY = 24;
 // "#" to the end of the line a comment (a line's name). False with a
 // message on text that is not that.
 bool ParseSource(const std::string &text, std::vector<SourceLine> &lines, std::string &error);
-// The same for a file, its lines added behind those already read.
+// The same for a file, its lines added behind those already read; false
+// with "cannot read PATH: reason" for a folder or a failed read, and when the
+// file holds no line of play.
 bool ReadSourceFile(const std::string &path, std::vector<SourceLine> &lines, std::string &error);
 
 // The lines' entries in the order first met, each (history, reply) once:
