@@ -77,6 +77,7 @@ const std::string ANALYSE_COMMAND = "'" ANALYSE "'";
 const std::string BENCHMARK = "'" SEARCH_BENCHMARK "'";
 const std::string ENGINE = "'" GTP_ENGINE "'";
 const std::string TOOLS = "'" TOOLS_DIR;
+const std::string SCRIPTS = TOOLS + "/../scripts";
 const std::string REFEREE_COMMAND = "'" REFEREE "'";
 const std::string FAKE = "'" FAKE_GTP_ENGINE;
 const std::string TRAINER = "'" TRAIN_WEIGHTS "'";
@@ -259,6 +260,33 @@ const Case CASES[] = {
     { "training_games_out_unwritable", GAMES_SCRIPT + " /bin/true /proc/new.txt", "", "", "", 2,
       "make_training_games.sh: cannot write /proc/new.txt: the folder /proc takes no new file\n", nullptr,
       "RHINO=/bin/true" },
+
+    // The scripts of scripts/: their usage, before any install, build or test run.
+    { "script_play_help", SCRIPTS + "/play.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/play.sh" },
+    { "script_play_unknown", SCRIPTS + "/play.sh' --bad", nullptr, nullptr, "", 2,
+      "play.sh: unknown option '--bad'\nusage: scripts/play.sh" },
+    { "script_test_help", SCRIPTS + "/test.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/test.sh" },
+    { "script_test_unknown", SCRIPTS + "/test.sh' --bad", nullptr, nullptr, "", 2,
+      "test.sh: unknown option '--bad'\nusage: scripts/test.sh" },
+    { "script_build_help", SCRIPTS + "/build.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/build.sh" },
+    { "script_build_unknown", SCRIPTS + "/build.sh' --bad", nullptr, nullptr, "", 2,
+      "build.sh: unknown option '--bad' (the build folder comes first)\nusage: scripts/build.sh" },
+    { "script_deps_help", SCRIPTS + "/deps.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/deps.sh" },
+    { "script_deps_unknown", SCRIPTS + "/deps.sh' --bad", nullptr, nullptr, "", 2,
+      "deps.sh: unknown option '--bad'\nusage: scripts/deps.sh" },
+    { "script_format_help", SCRIPTS + "/format.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/format.sh" },
+    { "script_format_unknown", SCRIPTS + "/format.sh' --bad", nullptr, nullptr, "", 2,
+      "format.sh: unknown option '--bad'\nusage: scripts/format.sh" },
+    { "script_check_format_help", SCRIPTS + "/check_format.sh' --help", nullptr, nullptr, "", 0,
+      "usage: scripts/check_format.sh" },
+    { "script_check_format_unknown", SCRIPTS + "/check_format.sh' --bad", nullptr, nullptr, "", 2,
+      "check_format.sh: unknown option '--bad'\nusage: scripts/check_format.sh" },
+    { "script_play_argument", SCRIPTS + "/play.sh' black", nullptr, nullptr, "", 2,
+      "play.sh: unexpected argument 'black'\nusage: scripts/play.sh" },
+    { "script_deps_argument", SCRIPTS + "/deps.sh' --test all", nullptr, nullptr, "", 2,
+      "deps.sh: unexpected argument 'all'\nusage: scripts/deps.sh" },
+    { "script_build_file", SCRIPTS + "/build.sh' in.txt", nullptr, nullptr, "", 2,
+      "build.sh: 'in.txt' is not a folder\nusage: scripts/build.sh" },
 
     // The book tools: make_joseki, deep_book and make_book.sh.
     { "make_joseki_help", MAKE_JOSEKI_COMMAND + " --help", nullptr, nullptr, "", 0,
