@@ -59,3 +59,9 @@ add_tool_test(tool_error_tests SOURCES tool_error_tests.cpp RUNS tool_error_runs
     DEFINITIONS ANALYSE="$<TARGET_FILE:analyse>" SEARCH_BENCHMARK="$<TARGET_FILE:search_benchmark>"
                 GTP_ENGINE="$<TARGET_FILE:gtp_engine>" TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
     DEPENDS analyse search_benchmark gtp_engine)
+
+# Torvane and Bookmill, both builds, given arguments they do not take.
+target_compile_definitions(tool_error_tests PRIVATE
+    TORVANE="$<TARGET_FILE:Torvane>" TORVANE_SCRIPTED="$<TARGET_FILE:TorvaneScripted>"
+    BOOKMILL="$<TARGET_FILE:Bookmill>" BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>")
+add_dependencies(tool_error_tests Torvane TorvaneScripted Bookmill BookmillScripted)
