@@ -3,6 +3,8 @@
 // behind a separator position. Every read is judged byte by byte.
 #include "book_text_parser.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "book_table.h"
@@ -144,11 +146,22 @@ void ParseBookLine(BookRecord &record)
     }
 }
 
+// A folder opens for reading, and then fails every read: it is no book text.
+int IsRegularFile(FILE *file)
+{
+    struct stat status;
+    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }   // namespace
 
 void ParseBookText()
 {
     FILE *file = fopen("joseki.txt", "rb");
+    if (file != nullptr && !IsRegularFile(file)) {
+        fclose(file);
+        file = nullptr;
+    }
     if (file == nullptr) {
         ShowOpenFailure("joseki.txt");
     }
@@ -170,5 +183,11 @@ void ParseBookText()
         lineNumbers[lineCount] = lineCount + 1;
         lineCount++;
     }
+    // A read that failed ended the lines as the end of the file does: the
+    // text was not read, and converting part of it would lose the rest.
+    const int readFailed = ferror(file);
     fclose(file);
+    if (readFailed) {
+        ShowOpenFailure("joseki.txt");
+    }
 }

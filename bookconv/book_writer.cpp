@@ -5,17 +5,13 @@
 #include <cstdio>
 
 #include "book_table.h"
-#include "open_failure.h"
+#include "output_file.h"
 
 int32_t conversionErrorFlag = 0;
 
 void WriteBook()
 {
-    // Binary, so that the CR LF of each line is written as it stands.
-    FILE *file = fopen("josekiconvert.dat", "wb");
-    if (file == nullptr) {
-        ShowOpenFailure("josekiconvert.dat");
-    }
+    FILE *file = OpenOutput(OUTPUT_BOOK);
     for (int32_t k = 0; lineRecords[k].reply != 0; k++) {
         const BookRecord &record = lineRecords[k];
         if (record.reply == BOOK_ERROR_REPLY) {
@@ -23,8 +19,8 @@ void WriteBook()
             continue;
         }
         const int32_t *words = record.history.words;
-        fprintf(file, "%d %d %d %d %d %d %d\r\n", record.reply, words[0], words[1], words[2], words[3], words[4],
-                words[5]);
+        CheckOutputWrite(OUTPUT_BOOK, fprintf(file, "%d %d %d %d %d %d %d\r\n", record.reply, words[0], words[1],
+                                              words[2], words[3], words[4], words[5]));
     }
-    fclose(file);
+    CloseOutput(OUTPUT_BOOK);
 }

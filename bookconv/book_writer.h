@@ -6,6 +6,6 @@
 extern int32_t conversionErrorFlag;
 
 // Writes every accepted record in table order, one line each, and leaves
-// the rejected ones out. Ends the program with status 1 when the file
-// cannot be opened.
+// the rejected ones out; the report puts the book in place. Ends the
+// program with status 1 when the file cannot be opened or written.
 void WriteBook();

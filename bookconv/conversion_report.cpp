@@ -8,7 +8,7 @@
 #include "book_table.h"
 #include "book_text_parser.h"
 #include "kit.h"
-#include "open_failure.h"
+#include "output_file.h"
 
 namespace {
 
@@ -62,15 +62,7 @@ const char READ_LIMIT_SCREEN_TEXT[] = "99999行より後は変換されていま
 
 unsigned int ReportColour() { return MakeColour(125, 155, 155); }
 
-FILE *OpenErrorLog()
-{
-    // Binary, so that the CR LF line ends are written as they stand.
-    FILE *file = fopen("ErrorLog.txt", "wb");
-    if (file == nullptr) {
-        ShowOpenFailure("ErrorLog.txt");
-    }
-    return file;
-}
+void WriteLogText(FILE *log, const char *text) { CheckOutputWrite(OUTPUT_LOG, fputs(text, log)); }
 
 // A rejection without an error number keeps its moves in word 0 (65 and
 // more), so it is never listed.
@@ -84,9 +76,10 @@ int32_t IsListed(const BookRecord &record)
 
 void ReportSuccess()
 {
-    FILE *log = OpenErrorLog();
-    fputs(SUCCESS_LOG_TEXT, log);
-    fclose(log);
+    FILE *log = OpenOutput(OUTPUT_LOG);
+    WriteLogText(log, SUCCESS_LOG_TEXT);
+    CloseOutput(OUTPUT_LOG);
+    PutOutputsInPlace();
     ClearScreen();
     DrawFormattedText(40, 30, ReportColour(), "%s", SUCCESS_SCREEN_TEXT);
     WaitForKey();
@@ -101,33 +94,37 @@ void ReportErrors()
         }
     }
 
-    FILE *log = OpenErrorLog();
-    fputs(LEGEND_HEADER, log);
+    FILE *log = OpenOutput(OUTPUT_LOG);
+    WriteLogText(log, LEGEND_HEADER);
     for (const char *code : LEGEND_CODES) {
-        fputs(code, log);
+        WriteLogText(log, code);
     }
     if (replySquareListed) {
-        fputs(LEGEND_REPLY_SQUARE, log);
+        WriteLogText(log, LEGEND_REPLY_SQUARE);
     }
-    fputs(LEGEND_OTHER, log);
+    WriteLogText(log, LEGEND_OTHER);
     int32_t listed = 0;
     for (int32_t k = 0; lineRecords[k].reply != 0; k++) {
         if (IsListed(lineRecords[k])) {
-            fprintf(log, RECORD_LINE_FORMAT, lineNumbers[k], lineRecords[k].history.words[0]);
+            CheckOutputWrite(OUTPUT_LOG,
+                             fprintf(log, RECORD_LINE_FORMAT, lineNumbers[k], lineRecords[k].history.words[0]));
             listed++;
         }
     }
     if (readLimitFlag) {
-        fputs(READ_LIMIT_LINE, log);
+        WriteLogText(log, READ_LIMIT_LINE);
         listed++;
     }
-    fclose(log);
+    CloseOutput(OUTPUT_LOG);
 
-    ClearScreen();
     if (listed > 0) {
+        PutOutputsInPlace();
+        ClearScreen();
         DrawFormattedText(40, 30, ReportColour(), "%s", readLimitFlag ? READ_LIMIT_SCREEN_TEXT : ERROR_SCREEN_TEXT);
     } else {
-        // Every rejection lacked an error number: nothing for the user to look up.
+        // Every rejection lacked an error number: nothing for the user to
+        // look up. The success form takes the legend's place.
+        ClearScreen();
         ReportSuccess();
     }
     WaitForKey();

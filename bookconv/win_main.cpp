@@ -6,6 +6,12 @@
 #include "conversion_report.h"
 #include "kit.h"
 
+const char PROGRAM_USAGE[] =
+    "usage: Bookmill   (no arguments)\n"
+    "Converts the opening book joseki.txt into josekiconvert.dat, the book Torvane reads,\n"
+    "and lists the lines it rejects in ErrorLog.txt.\n"
+    "Run it in the folder that holds joseki.txt; it writes both files there.\n";
+
 int WinMain(KitInstance, KitInstance, char *, int)
 {
     SetWindowTitle("Torvane 定石データコンバーター");

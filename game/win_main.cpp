@@ -8,6 +8,11 @@
 #include "start_up.h"
 #include "turn_loop.h"
 
+const char PROGRAM_USAGE[] =
+    "usage: Torvane   (no arguments)\n"
+    "The Othello game: black and white each played by a person with the mouse or by the computer.\n"
+    "Run it in the folder that holds its files: josekiconvert.dat, hyoka.dat, 画像/ and sound/.\n";
+
 int WinMain(KitInstance, KitInstance, char *, int)
 {
     SetWindowTitle("Torvane");

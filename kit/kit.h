@@ -34,6 +34,10 @@ enum {
 // its result is the exit status. The arguments carry nothing on this platform.
 typedef void *KitInstance;
 int WinMain(KitInstance instance, KitInstance previous, char *commandLine, int showCommand);
+// The programs take no arguments. Before WinMain the kit answers -h and
+// --help with this text on stdout (status 0), and any other argument with
+// its name and the text's first line on stderr (status 2).
+extern const char PROGRAM_USAGE[];   // each program's own; its first line "usage: ..."
 
 // ---- Window and kit -------------------------------------------------------
 int SetWindowTitle(const char *title);   // before InitialiseLibrary

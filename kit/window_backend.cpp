@@ -301,13 +301,39 @@ std::string Environment(const char *name)
     return value ? value : "";
 }
 
+// A driver named in SDL_VIDEODRIVER: the user's choice, not to be second-guessed.
+bool DriverAsked()
+{
+    const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && *asked;
+}
+
+// With no Wayland display named and no runtime folder to look for the
+// default one in, libwayland cannot connect, and says so on stderr before
+// SDL moves on. A display named is tried, and keeps its own complaint.
+bool WaylandUnreachable()
+{
+    return Environment("WAYLAND_SOCKET").empty() && Environment("WAYLAND_DISPLAY").empty() &&
+           Environment("XDG_RUNTIME_DIR").rfind('/', 0) != 0;
+}
+
+// SDL's own order of video drivers, without Wayland.
+std::string DriversButWayland()
+{
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name != "wayland") list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
 // SDL falls back by itself to drivers that show nothing when it finds no
 // display; asked for through SDL_VIDEODRIVER they are the user's choice.
-bool ShowsNothingUnasked()
+bool ShowsNothingUnasked(bool asked)
 {
     const char *driver = SDL_GetCurrentVideoDriver();
-    const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!driver || (asked && *asked)) return false;
+    if (!driver || asked) return false;
     for (const char *blind : { "offscreen", "dummy", "evdev" })
         if (std::strcmp(driver, blind) == 0) return true;
     return false;
@@ -326,11 +352,14 @@ std::string NoDisplayCause()
 bool BackendOpen(const KitSettings &settings)
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const bool asked = DriverAsked();
+    if (!asked && WaylandUnreachable())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DriversButWayland().c_str(), SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         SayNoWindow(std::string("the video system does not start (") + SDL_GetError() + ")");
         return false;
     }
-    if (ShowsNothingUnasked()) {
+    if (ShowsNothingUnasked(asked)) {
         SayNoWindow(NoDisplayCause());
         SDL_Quit();
         return false;

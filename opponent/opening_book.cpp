@@ -114,11 +114,13 @@ static int ReadBookNumber(FILE *file, const char *format, int32_t *value)
     return 1;
 }
 
+static const char BOOK_OPEN_ERROR[] = " Error 0001 : Can not open 'josekiconvert.dat'";
+
 void LoadOpeningBook()
 {
-    FILE *file = fopen("josekiconvert.dat", "r");
+    FILE *file = OpenDataFile("josekiconvert.dat");
     if (file == nullptr) {
-        ShowDataFileError(" Error 0001 : Can not open 'josekiconvert.dat'");
+        ShowDataFileError(BOOK_OPEN_ERROR);
     }
     for (int slot = 0; slot < BOOK_CAPACITY; slot++) {
         bookRecords[slot] = BookRecord();
@@ -138,5 +140,11 @@ void LoadOpeningBook()
         }
         bookRecordCount += 1;
     }
+    // A read that failed ended the records as the end of the file does; the
+    // book was not read, so it is a file that cannot be opened.
+    const int readFailed = ferror(file);
     fclose(file);
+    if (readFailed) {
+        ShowDataFileError(BOOK_OPEN_ERROR);
+    }
 }

@@ -216,12 +216,18 @@ int ReadEvaluationWeights(FILE *file)
 
 void LoadEvaluationWeights()
 {
-    FILE *file = fopen("hyoka.dat", "r");
+    static const char OPEN_ERROR[] = " Error 0001 : Can not open 'hyoka.dat'";
+    FILE *file = OpenDataFile("hyoka.dat");
     if (file == NULL) {
-        ShowDataFileError(" Error 0001 : Can not open 'hyoka.dat'");
+        ShowDataFileError(OPEN_ERROR);
     }
     int valid = ReadEvaluationWeights(file);
+    // A read that failed ends the records as the end of the file does.
+    const int readFailed = ferror(file);
     fclose(file);
+    if (readFailed) {
+        ShowDataFileError(OPEN_ERROR);
+    }
     if (!valid) {
         ShowDataFileError(" Error 0002 : 'hyoka.dat'is invalid.");
     }

@@ -127,60 +127,74 @@ TEST(BookmillDisplay, AKeyOutsideTheKitsTableEndsTheWait)
     EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
 }
 
+// A session without a display has a runtime folder of its own, or none at
+// all: either way the kit's line is all that is said of the display.
+const char *const RUNTIME_FOLDER_KEPT = "";
+const char *const RUNTIME_FOLDER_UNSET = "env -u XDG_RUNTIME_DIR ";
+
 TEST(BookmillDisplay, WithoutADisplayItSaysSoAndStillConverts)
 {
-    // A blank third line, so that the report has a rejection to list.
-    const fs::path run = FreshRun("no_display", std::string(TWO_LINES) + "\r\n");
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
-    const int result = std::system(
-        ("cd '" + run.string() + "' && " + session.Environment() + "timeout 10 '" + BOOKMILL_WINDOWED + "' 2> err.txt")
-            .c_str());
-    ASSERT_TRUE(WIFEXITED(result)) << result;
-    EXPECT_EQ(WEXITSTATUS(result), 0) << "its usual status, not held on a key nobody can press";
-    EXPECT_EQ(ReadWholeFile((run / "err.txt").string()),
-              "Bookmill: cannot open a window: no display (is DISPLAY set?)\n");
-    const std::string book = ReadWholeFile((run / "josekiconvert.dat").string());
-    EXPECT_TRUE(HoldsTheTwoLines(book)) << book;
-    // " 3行目：  1355 " in Shift_JIS, the line's entry in the report.
-    const std::string log = ReadWholeFile((run / "ErrorLog.txt").string());
-    EXPECT_NE(log.find(" 3\x8d\x73\x96\xda\x81\x46  1355 \r\n"), std::string::npos) << log;
+    for (const char *runtime : { RUNTIME_FOLDER_KEPT, RUNTIME_FOLDER_UNSET }) {
+        SCOPED_TRACE(runtime);
+        // A blank third line, so that the report has a rejection to list.
+        const fs::path run = FreshRun("no_display", std::string(TWO_LINES) + "\r\n");
+        const int result = std::system(("cd '" + run.string() + "' && " + session.Environment() + runtime +
+                                        "timeout 10 '" + BOOKMILL_WINDOWED + "' 2> err.txt")
+                                           .c_str());
+        ASSERT_TRUE(WIFEXITED(result)) << result;
+        EXPECT_EQ(WEXITSTATUS(result), 0) << "its usual status, not held on a key nobody can press";
+        EXPECT_EQ(ReadWholeFile((run / "err.txt").string()),
+                  "Bookmill: cannot open a window: no display (is DISPLAY set?)\n");
+        const std::string book = ReadWholeFile((run / "josekiconvert.dat").string());
+        EXPECT_TRUE(HoldsTheTwoLines(book)) << book;
+        // " 3行目：  1355 " in Shift_JIS, the line's entry in the report.
+        const std::string log = ReadWholeFile((run / "ErrorLog.txt").string());
+        EXPECT_NE(log.find(" 3\x8d\x73\x96\xda\x81\x46  1355 \r\n"), std::string::npos) << log;
+    }
 }
 
 TEST(BookmillDisplay, WithoutADisplayEachErrorScreenReachesStandardError)
 {
-    // An output file that cannot be written is a folder in its place: even
-    // root cannot open that for writing.
+    // An output file that cannot be opened is a folder in its place: even
+    // root cannot open that for writing. One that cannot be written is a
+    // link to /dev/full.
     const struct {
         const char *name;
         bool withJoseki;
         const char *blocked;   // made a folder, or null
-        const char *file;      // the file the error names
-        bool bookWritten;
+        const char *full;      // made a link to /dev/full, or null
+        const char *error;     // the line of the error screen
     } cases[] = {
-        { "no_joseki", false, nullptr, "joseki.txt", false },
-        { "book_blocked", true, "josekiconvert.dat", "josekiconvert.dat", false },
-        { "log_blocked", true, "ErrorLog.txt", "ErrorLog.txt", true },
+        { "no_joseki", false, nullptr, nullptr, "Error 0001 : Can not open 'joseki.txt'" },
+        { "book_blocked", true, "josekiconvert.dat", nullptr, "Error 0001 : Can not open 'josekiconvert.dat'" },
+        { "log_blocked", true, "ErrorLog.txt", nullptr, "Error 0001 : Can not open 'ErrorLog.txt'" },
+        { "book_full", true, nullptr, "josekiconvert.dat",
+          "Error 0003 : Can not write 'josekiconvert.dat': No space left on device" },
+        { "log_full", true, nullptr, "ErrorLog.txt",
+          "Error 0003 : Can not write 'ErrorLog.txt': No space left on device" },
     };
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path run = FreshRun(c.name, TWO_LINES);
-        if (!c.withJoseki) fs::remove(run / "joseki.txt");
-        if (c.blocked) fs::create_directory(run / c.blocked);
-        const int result = std::system(("cd '" + run.string() + "' && " + session.Environment() + "timeout 10 '" +
-                                        BOOKMILL_WINDOWED + "' 2> ../" + c.name + "_err.txt")
-                                           .c_str());
-        ASSERT_TRUE(WIFEXITED(result)) << result;
-        EXPECT_EQ(WEXITSTATUS(result), 1);
-        EXPECT_EQ(ReadWholeFile((run.parent_path() / (std::string(c.name) + "_err.txt")).string()),
-                  "Bookmill: cannot open a window: no display (is DISPLAY set?)\n"
-                  "Bookmill: Error 0001 : Can not open '" +
-                      std::string(c.file) + "'\n");
-        EXPECT_EQ(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())), c.bookWritten);
-        if (!c.blocked || std::string(c.blocked) != "ErrorLog.txt") {
-            EXPECT_FALSE(fs::exists(run / "ErrorLog.txt")) << "no report after a failure";
+    for (const char *runtime : { RUNTIME_FOLDER_KEPT, RUNTIME_FOLDER_UNSET }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + runtime);
+            const fs::path run = FreshRun(c.name, TWO_LINES);
+            if (!c.withJoseki) fs::remove(run / "joseki.txt");
+            if (c.blocked) fs::create_directory(run / c.blocked);
+            if (c.full) fs::create_symlink("/dev/full", run / c.full);
+            const int result = std::system(("cd '" + run.string() + "' && " + session.Environment() + runtime +
+                                            "timeout 10 '" + BOOKMILL_WINDOWED + "' 2> ../" + c.name + "_err.txt")
+                                               .c_str());
+            ASSERT_TRUE(WIFEXITED(result)) << result;
+            EXPECT_EQ(WEXITSTATUS(result), 1);
+            EXPECT_EQ(ReadWholeFile((run.parent_path() / (std::string(c.name) + "_err.txt")).string()),
+                      "Bookmill: cannot open a window: no display (is DISPLAY set?)\n"
+                      "Bookmill: " +
+                          std::string(c.error) + "\n");
+            EXPECT_FALSE(fs::is_regular_file(run / "josekiconvert.dat")) << "no book without its report";
+            EXPECT_FALSE(fs::is_regular_file(run / "ErrorLog.txt")) << "no report after a failure";
         }
     }
 }

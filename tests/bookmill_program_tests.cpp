@@ -3,6 +3,8 @@
 // what it shows, its key waits and its exit status.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,8 @@ struct RunSetup {
     uint32_t seed = 1;
     std::vector<std::pair<std::string, std::string>> files = {};   // left from an earlier run
     std::vector<std::string> folders = {};                         // outputs in the way as folders
+    std::vector<std::pair<std::string, std::string>> links = {};   // name, where it leads
+    bool readOnly = false;                                         // the folder, during the run
 };
 
 struct BookmillRun {
@@ -58,9 +62,12 @@ BookmillRun RunBookmill(const std::string &name, const RunSetup &setup)
     if (setup.joseki) std::ofstream(run / "joseki.txt", std::ios::binary) << *setup.joseki;
     for (const auto &file : setup.files) std::ofstream(run / file.first, std::ios::binary) << file.second;
     for (const std::string &folder : setup.folders) fs::create_directory(run / folder);
+    for (const auto &link : setup.links) fs::create_symlink(link.second, run / link.first);
 
+    if (setup.readOnly) fs::permissions(run, fs::perms::owner_write, fs::perm_options::remove);
     const ScriptedRun scripted =
         RunScripted(BOOKMILL_SCRIPTED, run.string(), dir.string(), setup.script, std::to_string(setup.seed));
+    if (setup.readOnly) fs::permissions(run, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(scripted.recorded) << name;
     BookmillRun outcome;
     outcome.status = scripted.status;
@@ -257,18 +264,24 @@ TEST(BookmillProgram, BlankThirdLineIsListedAsLine3)
 
 TEST(BookmillProgram, MissingBookTextShowsTheErrorAndTouchesNoOutput)
 {
-    const BookmillRun fresh = RunBookmill("missing_joseki", { std::nullopt });
-    ExpectOpenFailure(fresh, "joseki.txt");
-    EXPECT_TRUE(Entries(fresh, RecordKind::Clear).empty()) << "drawn on the screen as it was";
-    EXPECT_FALSE(fresh.book.has_value());
-    EXPECT_FALSE(fresh.log.has_value());
+    // A folder opens for reading and fails at the first read: no book text either.
+    for (const bool folder : { false, true }) {
+        SCOPED_TRACE(folder ? "a folder" : "missing");
+        RunSetup fresh{ std::nullopt };
+        if (folder) fresh.folders = { "joseki.txt" };
+        const BookmillRun none = RunBookmill("missing_joseki", fresh);
+        ExpectOpenFailure(none, "joseki.txt");
+        EXPECT_TRUE(Entries(none, RecordKind::Clear).empty()) << "drawn on the screen as it was";
+        EXPECT_FALSE(none.book.has_value());
+        EXPECT_FALSE(none.log.has_value());
 
-    RunSetup earlier{ std::nullopt };
-    earlier.files = { { "josekiconvert.dat", "46 65 0 0 0 0 0\r\n" }, { "ErrorLog.txt", "earlier run\r\n" } };
-    const BookmillRun kept = RunBookmill("missing_joseki_outputs_kept", earlier);
-    ExpectOpenFailure(kept, "joseki.txt");
-    EXPECT_EQ(kept.book, std::string("46 65 0 0 0 0 0\r\n"));
-    EXPECT_EQ(kept.log, std::string("earlier run\r\n"));
+        RunSetup earlier = fresh;
+        earlier.files = { { "josekiconvert.dat", "46 65 0 0 0 0 0\r\n" }, { "ErrorLog.txt", "earlier run\r\n" } };
+        const BookmillRun kept = RunBookmill("missing_joseki_outputs_kept", earlier);
+        ExpectOpenFailure(kept, "joseki.txt");
+        EXPECT_EQ(kept.book, std::string("46 65 0 0 0 0 0\r\n"));
+        EXPECT_EQ(kept.log, std::string("earlier run\r\n"));
+    }
 }
 
 TEST(BookmillProgram, MoreReadsThanTheTableHoldsConvertsTheFirstAndSaysSo)
@@ -301,14 +314,94 @@ TEST(BookmillProgram, OutputThatCannotBeOpenedEndsWithStatus1)
     ExpectOpenFailure(noBook, "josekiconvert.dat");
     EXPECT_EQ(noBook.log, std::string("earlier run\r\n")) << "no report of a conversion that did not happen";
 
+    // The book is put in place only with its report: the old one stays.
     for (const char *joseki : { "c3 f5d6\r\n", "c3 f5d6\r\n\r\n" }) {
-        SCOPED_TRACE(joseki);
-        RunSetup log{ std::string(joseki) };
-        log.folders = { "ErrorLog.txt" };
-        const BookmillRun noLog = RunBookmill("log_cannot_be_opened", log);
-        ExpectOpenFailure(noLog, "ErrorLog.txt");
-        EXPECT_EQ(noLog.book, std::string("33 6546 0 0 0 0 0\r\n"));
+        for (const bool earlierBook : { false, true }) {
+            SCOPED_TRACE(std::string(joseki) + (earlierBook ? " over an earlier book" : ""));
+            RunSetup log{ std::string(joseki) };
+            log.folders = { "ErrorLog.txt" };
+            if (earlierBook) log.files = { { "josekiconvert.dat", "46 65 0 0 0 0 0\r\n" } };
+            const BookmillRun noLog = RunBookmill("log_cannot_be_opened", log);
+            ExpectOpenFailure(noLog, "ErrorLog.txt");
+            EXPECT_EQ(noLog.book, earlierBook ? std::optional<std::string>("46 65 0 0 0 0 0\r\n") : std::nullopt);
+            EXPECT_FALSE(fs::exists(fs::path(BOOKMILL_RUNS) / "program/log_cannot_be_opened/run/josekiconvert.dat.tmp"))
+                << "nothing left beside the book";
+        }
     }
+}
+
+// The names in a folder under the runs, links and all.
+std::set<std::string> NamesIn(const std::string &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(fs::path(BOOKMILL_RUNS) / "program" / folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// What an earlier run left in an output.
+std::string Earlier(const std::string &output) { return "earlier " + output + "\r\n"; }
+
+TEST(BookmillProgram, OutputThatCannotBeWrittenKeepsTheOldFilesAndEndsWithStatus1)
+{
+    // /dev/full takes the file and fails the writes: on the book, or on the
+    // report once the book has been written beside the old one.
+    const struct {
+        const char *name;
+        const char *full;   // the output that leads to /dev/full
+        const char *joseki;
+    } cases[] = {
+        { "book_full", "josekiconvert.dat", "c3 f5d6\r\n" },
+        { "log_full", "ErrorLog.txt", "c3 f5d6\r\n" },
+        { "error_log_full", "ErrorLog.txt", "c3 f5d6\r\n\r\n" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string full = c.full, other = full == "ErrorLog.txt" ? "josekiconvert.dat" : "ErrorLog.txt";
+        RunSetup setup{ std::string(c.joseki) };
+        setup.links = { { full, "/dev/full" } };
+        setup.files = { { other, Earlier(other) } };
+        const BookmillRun run = RunBookmill(c.name, setup);
+        EXPECT_EQ(run.status, 1);
+        ExpectShown(run, " Error 0003 : Can not write '" + full + "': No space left on device", 20, 20,
+                    MakeColour(25, 255, 255));
+        EXPECT_EQ(KeyWaits(run), std::vector<int>{ KEY_CODE_SPACE });
+        EXPECT_EQ(other == "ErrorLog.txt" ? run.log : run.book, Earlier(other)) << "left as it was";
+        EXPECT_EQ(NamesIn(std::string(c.name) + "/run"),
+                  (std::set<std::string>{ "joseki.txt", "josekiconvert.dat", "ErrorLog.txt" }))
+            << "nothing left beside the outputs";
+        EXPECT_TRUE(fs::is_symlink(fs::path(BOOKMILL_RUNS) / "program" / c.name / "run" / full)) << "the link kept";
+    }
+}
+
+TEST(BookmillProgram, ALinkedOutputKeepsItsLinkAndGetsTheNewFile)
+{
+    RunSetup setup{ std::string("c3 f5d6\r\n") };
+    setup.folders = { "kept" };
+    setup.files = { { "kept/book.dat", Earlier("josekiconvert.dat") } };
+    setup.links = { { "josekiconvert.dat", "kept/book.dat" }, { "ErrorLog.txt", "kept/log.txt" } };
+    const BookmillRun run = RunBookmill("linked_outputs", setup);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.book, std::string("33 6546 0 0 0 0 0\r\n"));
+    EXPECT_EQ(run.log, Fixture("success.txt")) << "a link to no file yet makes that file";
+    const fs::path dir = fs::path(BOOKMILL_RUNS) / "program/linked_outputs/run";
+    EXPECT_TRUE(fs::is_symlink(dir / "josekiconvert.dat"));
+    EXPECT_TRUE(fs::is_symlink(dir / "ErrorLog.txt"));
+    EXPECT_EQ(NamesIn("linked_outputs/run/kept"), (std::set<std::string>{ "book.dat", "log.txt" }));
+}
+
+TEST(BookmillProgram, AFolderThatCannotBeWrittenKeepsTheOldFiles)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root writes in a read-only folder all the same";
+    RunSetup setup{ std::string("c3 f5d6\r\n") };
+    setup.files = { { "josekiconvert.dat", Earlier("josekiconvert.dat") },
+                    { "ErrorLog.txt", Earlier("ErrorLog.txt") } };
+    setup.readOnly = true;
+    const BookmillRun run = RunBookmill("read_only_folder", setup);
+    ExpectOpenFailure(run, "josekiconvert.dat");
+    EXPECT_EQ(run.book, Earlier("josekiconvert.dat"));
+    EXPECT_EQ(run.log, Earlier("ErrorLog.txt"));
 }
 
 TEST(BookmillProgram, ClosedWindowEndsWithStatus0AfterBothFiles)

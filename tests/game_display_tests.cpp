@@ -202,18 +202,22 @@ TEST(GameDisplay, WithoutADisplayEndsWithStatus1AndSaysWhy)
     MakeGameRunFolder(dir, nullptr, nullptr);
     ASSERT_EQ(mkfifo((dir + "/josekiconvert.dat").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo((dir + "/hyoka.dat").c_str(), 0600), 0);
-    // No display at all, and one named that has no X server behind it.
+    // No display at all, and one named that has no X server behind it; the
+    // session with a runtime folder of its own, and with none at all.
     const std::string deadDisplay = ":9973";
     ASSERT_NE(access("/tmp/.X11-unix/X9973", F_OK), 0) << "an X server runs at " << deadDisplay;
+    const std::string noRuntime = "env -u XDG_RUNTIME_DIR ";
+    const std::string deadCause = "the display " + deadDisplay + " cannot be reached (is its X server running?)";
     const std::pair<std::string, std::string> cases[] = {
         { "", "no display (is DISPLAY set?)" },
-        { "DISPLAY=" + deadDisplay + " ",
-          "the display " + deadDisplay + " cannot be reached (is its X server running?)" },
+        { "DISPLAY=" + deadDisplay + " ", deadCause },
+        { noRuntime, "no display (is DISPLAY set?)" },
+        { noRuntime + "DISPLAY=" + deadDisplay + " ", deadCause },
     };
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.second);
+        SCOPED_TRACE(c.first + c.second);
         const std::string command = "cd '" + dir + "' && " + session.Environment() + c.first + "timeout 10 '" +
                                     TORVANE_WINDOWED + "' > out.txt 2> err.txt";
         const int result = std::system(command.c_str());

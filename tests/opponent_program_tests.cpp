@@ -1,8 +1,11 @@
 // The scripted program run whole with the computer opponent: a book file
-// that cannot be read ends the program on its error screen, a game of the
+// that cannot be read, or a folder in place of a data file, ends the
+// program on its error screen, a game of the
 // computer against itself runs from the start screen to the result, and so
 // does a game of a person against it with take-backs in the middle.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <random>
 #include <set>
@@ -91,6 +94,41 @@ TEST(OpponentProgram, ABookThatCannotBeReadEndsOnItsErrorScreenWithStatus1)
         EXPECT_EQ(run.record[4].colour, MakeColour(25, 255, 255));
         EXPECT_EQ(run.record[5].kind, RecordKind::WaitForKey);
         EXPECT_EQ(run.record[5].value, KEY_CODE_SPACE) << "it waited for the key";
+    }
+}
+
+TEST(OpponentProgram, AFolderInPlaceOfADataFileIsAFileThatCannotBeOpened)
+{
+    // A folder opens for reading and then fails every read; it is no empty file.
+    const struct {
+        const char *file;
+        const char *script;   // to the file's error screen and a key there
+    } cases[] = {
+        { "josekiconvert.dat", "1000 key_down 57\n1100 key_up 57\n" },
+        { "hyoka.dat",
+          "600 key_down 11\n700 key_up 11\n1800 key_down 11\n1900 key_up 11\n"
+          "2600 key_down 28\n2700 key_up 28\n4000 key_down 57\n4100 key_up 57\n" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = c.file;
+        const std::string dir = std::string(OPPONENT_PROGRAM_RUNS) + "/folder_" + file;
+        MakeGameRunFolder(dir, file == "josekiconvert.dat" ? nullptr : "", file == "hyoka.dat" ? nullptr : "");
+        ASSERT_EQ(mkdir((dir + "/" + file).c_str(), 0755), 0);
+        ScriptedRun run = RunIn(dir, c.script, 20);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        // The cleared screen with the one line, a key, and nothing more.
+        ASSERT_GE(run.record.size(), 3u);
+        const RecordEntry *last = &run.record.back();
+        EXPECT_EQ(last[-2].kind, RecordKind::Clear);
+        EXPECT_EQ(last[-1].kind, RecordKind::Text);
+        EXPECT_EQ(last[-1].text, " Error 0001 : Can not open '" + file + "'");
+        EXPECT_EQ(last[-1].x, 20);
+        EXPECT_EQ(last[-1].y, 20);
+        EXPECT_EQ(last[-1].colour, MakeColour(25, 255, 255));
+        EXPECT_EQ(last[0].kind, RecordKind::WaitForKey);
+        EXPECT_EQ(last[0].value, KEY_CODE_SPACE) << "it waited for the key";
     }
 }
 

@@ -3,10 +3,13 @@
 // status and do nothing else, before any long work starts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -372,6 +375,75 @@ TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
         }
         if (c.kept) {
             EXPECT_EQ(ReadAll(dir + "/kept.txt"), c.kept) << "left as it was";
+        }
+    }
+}
+
+// ---- Torvane and Bookmill: no arguments -----------------------------------
+
+struct Program {
+    const char *name;       // as its usage names it
+    const char *window;     // the window build
+    const char *scripted;   // its scripted twin
+};
+
+const Program PROGRAMS[] = {
+    { "Torvane", TORVANE, TORVANE_SCRIPTED },
+    { "Bookmill", BOOKMILL, BOOKMILL_SCRIPTED },
+};
+
+struct ArgumentCase {
+    const char *arguments;
+    int status;
+    const char *badWord;   // named in the usage error; null for the usage asked for
+};
+
+const ArgumentCase ARGUMENT_CASES[] = {
+    { "--help", 0, nullptr },
+    { "-h", 0, nullptr },
+    { "--level 3", 2, "--level" },
+    { "joseki.txt", 2, "joseki.txt" },
+};
+
+// What the programs would read are pipes nobody writes: a program that
+// went on to open one would hang until cut off. The window build runs where
+// there is no display, so that trying to open a window says so on standard
+// error; the scripted one would leave its record behind.
+TEST(ProgramArguments, TorvaneAndBookmillTakeNoneAndDoNothingElse)
+{
+    const char *const DATA_FILES[] = { "josekiconvert.dat", "hyoka.dat", "joseki.txt" };
+    const std::string dir = std::string(TOOL_ERROR_RUNS) + "/program_arguments";
+    for (const Program &p : PROGRAMS) {
+        for (const char *program : { p.window, p.scripted }) {
+            for (const ArgumentCase &c : ARGUMENT_CASES) {
+                const std::string name = std::filesystem::path(program).filename().string();
+                SCOPED_TRACE(name + " " + c.arguments);
+                ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+                for (const char *file : DATA_FILES) ASSERT_EQ(mkfifo((dir + "/" + file).c_str(), 0600), 0);
+                const std::string command = "cd '" + dir +
+                                            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
+                                            "XDG_RUNTIME_DIR KIT_RECORD=record.txt timeout 10 '" +
+                                            program + "' " + c.arguments + " > out.txt 2> err.txt";
+                const int result = std::system(command.c_str());
+                EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
+                const std::string out = ReadAll(dir + "/out.txt"), err = ReadAll(dir + "/err.txt");
+                const std::string usageLine = "usage: " + std::string(p.name) + "   (no arguments)\n";
+                if (c.badWord == nullptr) {
+                    EXPECT_EQ(out.rfind(usageLine, 0), 0u) << out;
+                    EXPECT_NE(out.find("Run it in the folder that holds"), std::string::npos) << out;
+                    EXPECT_EQ(err, "");
+                } else {
+                    EXPECT_EQ(err, name + ": unknown argument '" + c.badWord + "'\n" + usageLine);
+                    EXPECT_EQ(out, "");
+                }
+                std::set<std::string> names;
+                for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+                    names.insert(entry.path().filename().string());
+                }
+                EXPECT_EQ(names, (std::set<std::string>{ "josekiconvert.dat", "hyoka.dat", "joseki.txt", "out.txt",
+                                                         "err.txt" }))
+                    << "no file written, no record of a kit that started";
+            }
         }
     }
 }

@@ -74,5 +74,11 @@ target_compile_definitions(tool_error_tests PRIVATE DEEP_BOOK="$<TARGET_FILE:dee
     MAKE_JOSEKI="$<TARGET_FILE:make_joseki>" BOOK_BUILD_DIR="$<TARGET_FILE_DIR:deep_book>")
 add_dependencies(tool_error_tests deep_book make_joseki)
 
+# Torvane and Bookmill, both builds, given arguments they do not take.
+target_compile_definitions(tool_error_tests PRIVATE
+    TORVANE="$<TARGET_FILE:Torvane>" TORVANE_SCRIPTED="$<TARGET_FILE:TorvaneScripted>"
+    BOOKMILL="$<TARGET_FILE:Bookmill>" BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>")
+add_dependencies(tool_error_tests Torvane TorvaneScripted Bookmill BookmillScripted)
+
 # The command line, the files and the progress every tool shares.
 add_tool_test(tool_common_tests SOURCES tool_common_tests.cpp LIBS tool_common RUNS tool_common_runs)

@@ -18,6 +18,8 @@ constexpr int GIVE_UP_MS = 60000;   // never left running by a test that went wr
 
 }   // namespace
 
+const char PROGRAM_USAGE[] = "usage: window_probe   (no arguments; the kit's tests run it)\n";
+
 int WinMain(KitInstance, KitInstance, char *, int)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
