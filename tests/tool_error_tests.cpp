@@ -102,6 +102,9 @@ const char A_LINE[] = "f5 d6\n";   // a line of play, and an entry of grow as we
 const Case CASES[] = {
     { "analyse_no_weights", ANALYSE_COMMAND, "", nullptr, POSITION, 1,
       "analyse: Error 0001 : Can not open 'hyoka.dat'\n" },
+    // A folder in a data file's place is a file that cannot be opened.
+    { "analyse_weights_folder", Shell("mkdir hyoka.dat && " + ANALYSE_COMMAND), "", nullptr, POSITION, 1,
+      "analyse: Error 0001 : Can not open 'hyoka.dat'\n" },
     { "analyse_bad_weights", ANALYSE_COMMAND, "", BAD_WEIGHTS, POSITION, 1,
       "analyse: Error 0002 : 'hyoka.dat'is invalid.\n" },
     { "analyse_help", ANALYSE_COMMAND + " --help", "", "", POSITION, 0,
@@ -168,6 +171,8 @@ const Case CASES[] = {
       std::string("search_benchmark: ") + NO_SPACE_OUT },
 
     { "engine_no_book", ENGINE, nullptr, "", "name\n", 1,
+      "gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
+    { "engine_book_folder", Shell("mkdir josekiconvert.dat && " + ENGINE), nullptr, "", "name\n", 1,
       "gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
     { "engine_bad_book", ENGINE, BAD_BOOK, "", "name\n", 1,
       "gtp_engine: Error 0002 : 'josekiconvert.dat' is invalid.\n" },

@@ -33,7 +33,7 @@ Progress::Progress(std::string what, int64_t total)
     ticker_ = std::thread([this] { Tick(); });
 }
 
-Progress::~Progress() { Finish(); }
+Progress::~Progress() { Stop(); }
 
 void Progress::Add(int64_t count)
 {
@@ -41,7 +41,11 @@ void Progress::Add(int64_t count)
     done_ += count;
 }
 
-void Progress::Finish()
+void Progress::Finish() { End(true); }
+
+void Progress::Stop() { End(false); }
+
+void Progress::End(bool done)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -51,7 +55,12 @@ void Progress::Finish()
     wake_.notify_all();
     ticker_.join();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (shown_) Show(true);
+    if (!shown_) return;
+    if (done) {
+        Show(true);
+    } else if (terminal_) {
+        std::fputs("\n", stderr);   // the message that follows gets a line of its own
+    }
 }
 
 void Progress::Tick()

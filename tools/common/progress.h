@@ -15,15 +15,18 @@ class Progress {
 public:
     // what names the work and its unit, e.g. "labelling: positions".
     Progress(std::string what, int64_t total);
-    ~Progress();   // as Finish
+    ~Progress();   // as Stop, unless finished
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
 
     void Add(int64_t count = 1);   // from any thread
     // The last line, once the work is done.
     void Finish();
+    // Ends the line without calling the work done, when it failed.
+    void Stop();
 
 private:
+    void End(bool done);
     void Tick();
     void Show(bool last);
 

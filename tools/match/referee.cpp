@@ -192,7 +192,11 @@ int main(int argc, char **argv)
     std::vector<std::thread> threads;
     for (int j = 0; j < std::min(static_cast<int>(o.jobs), games); ++j) threads.emplace_back(worker);
     for (auto &t : threads) t.join();
-    progress.Finish();
+    if (startFailed >= 0) {
+        progress.Stop();
+    } else {
+        progress.Finish();
+    }
     if (startFailed >= 0) {
         std::fprintf(
             stderr, "referee: engine %s (%s) does not start or does not take \"boardsize 8\"\n%s", LETTER[startFailed],

@@ -136,7 +136,7 @@ int SelfPlay(int games, unsigned seed)
             // The games left are not worth playing for an output that is gone.
             std::string error;
             if (!std::cout && !FinishStandardOutput(error)) {
-                progress.Finish();
+                progress.Stop();
                 return Fail(error);
             }
         } else {
@@ -283,7 +283,7 @@ int main(int argc, char **argv)
     for (int discs : counts) {
         const std::vector<WrittenPosition> positions = RandomPositions(discs, POSITIONS_PER_COUNT, 1000u + discs);
         if ((int)positions.size() < POSITIONS_PER_COUNT) {
-            progress.Finish();
+            progress.Stop();
             return Fail("random play reached " + std::to_string(discs) + " discs with a side to move in only " +
                         std::to_string(positions.size()) + " of " +
                         std::to_string(POSITIONS_PER_COUNT * GAMES_PER_POSITION) + " games");

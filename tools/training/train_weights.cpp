@@ -186,6 +186,7 @@ int main(int argc, char **argv)
     {
         Progress progress("labelling: positions", CountPositions(games, PHASE_RANGES[0].from, PHASE_RANGES[3].to));
         positions = LabelPositions(games, PHASE_RANGES[0].from, PHASE_RANGES[3].to, o.threads, &progress);
+        progress.Finish();
     }
     Say("%zu games, %zu positions labelled in %.1f s\n", games.size(), positions.size(), Seconds(start));
     const std::vector<uint8_t> heldGames = HeldOutGames(games.size(), o.seed);
