@@ -76,14 +76,7 @@ public:
 
     void Line(const std::string &text)
     {
-        const std::string line = text + "\n";
-        size_t done = 0;
-        while (done < line.size()) {
-            const ssize_t n = write(fd_, line.data() + done, line.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) Stop(n < 0 ? errno : ENOSPC);
-            done += size_t(n);
-        }
+        if (!WriteAll(fd_, text + "\n")) Stop(errno);
     }
 
     void Close()

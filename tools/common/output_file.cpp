@@ -37,18 +37,6 @@ std::string LinkTarget(std::string path)
     return path;
 }
 
-bool WriteAll(int fd, const std::string &content)
-{
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A new file's permissions as open would give them.
 mode_t NewFileMode()
 {
@@ -58,6 +46,19 @@ mode_t NewFileMode()
 }
 
 }   // namespace
+
+bool WriteAll(int fd, const std::string &text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
 
 bool ReadWholeFile(const std::string &path, std::string &content, std::string &error)
 {

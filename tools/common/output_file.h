@@ -19,6 +19,10 @@ bool CheckReplaceable(const std::string &path, std::string &error);
 // file stays as it was and error is "cannot write PATH: reason".
 bool ReplaceFile(const std::string &path, const std::string &content, std::string &error);
 
+// Writes all of text to fd, again where a write is cut short; false with
+// errno set when a write fails.
+bool WriteAll(int fd, const std::string &text);
+
 // Flushes standard output, for a tool whose result goes there; false with
 // the reason when it could not be written.
 bool FinishStandardOutput(std::string &error);

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "output_file.h"
+
 namespace {
 
 const size_t KEPT_ERROR_LINES = 10;
@@ -27,18 +29,6 @@ std::string CleanLine(std::string line)
         if (c != '\r') out += c == '\t' ? ' ' : c;
     }
     return out;
-}
-
-bool WriteAll(int fd, const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }   // namespace
