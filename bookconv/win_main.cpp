@@ -7,7 +7,7 @@
 #include "kit.h"
 
 const char PROGRAM_USAGE[] =
-    "usage: Bookmill   (no arguments)\n"
+    "usage: Bookmill   (no arguments)\n\n"
     "Converts the opening book joseki.txt into josekiconvert.dat, the book Torvane reads,\n"
     "and lists the lines it rejects in ErrorLog.txt.\n"
     "Run it in the folder that holds joseki.txt; it writes both files there.\n";

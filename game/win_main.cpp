@@ -9,7 +9,7 @@
 #include "turn_loop.h"
 
 const char PROGRAM_USAGE[] =
-    "usage: Torvane   (no arguments)\n"
+    "usage: Torvane   (no arguments)\n\n"
     "The Othello game: black and white each played by a person with the mouse or by the computer.\n"
     "Run it in the folder that holds its files: josekiconvert.dat, hyoka.dat, 画像/ and sound/.\n";
 
