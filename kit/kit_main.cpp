@@ -19,7 +19,8 @@ void SayUsageLine()
 
 int main(int argc, char **argv)
 {
-    // Answered before the kit opens a window or the program touches a file.
+    // Answered before the kit opens a window or the program touches a file;
+    // help wins wherever it stands, as with every tool.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(PROGRAM_USAGE, stdout);
@@ -30,7 +31,12 @@ int main(int argc, char **argv)
             }
             return 0;
         }
-        std::fprintf(stderr, "%s: unknown argument '%s'\n", program_invocation_short_name, argv[i]);
+    }
+    if (argc > 1) {
+        const char *word = argv[1];
+        std::fprintf(stderr,
+                     word[0] == '-' && word[1] != '\0' ? "%s: unknown option '%s'\n" : "%s: unexpected argument '%s'\n",
+                     program_invocation_short_name, word);
         SayUsageLine();
         return 2;
     }

@@ -400,14 +400,15 @@ const Program PROGRAMS[] = {
 struct ArgumentCase {
     const char *arguments;
     int status;
-    const char *badWord;   // named in the usage error; null for the usage asked for
+    const char *refusal;   // the usage error's reason; null for the usage asked for
 };
 
 const ArgumentCase ARGUMENT_CASES[] = {
     { "--help", 0, nullptr },
     { "-h", 0, nullptr },
-    { "--level 3", 2, "--level" },
-    { "joseki.txt", 2, "joseki.txt" },
+    { "joseki.txt --help", 0, nullptr },
+    { "--level 3", 2, "unknown option '--level'" },
+    { "joseki.txt", 2, "unexpected argument 'joseki.txt'" },
 };
 
 // What the programs would read are pipes nobody writes: a program that
@@ -433,12 +434,12 @@ TEST(ProgramArguments, TorvaneAndBookmillTakeNoneAndDoNothingElse)
                 EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
                 const std::string out = ReadAll(dir + "/out.txt"), err = ReadAll(dir + "/err.txt");
                 const std::string usageLine = "usage: " + std::string(p.name) + "   (no arguments)\n";
-                if (c.badWord == nullptr) {
+                if (c.refusal == nullptr) {
                     EXPECT_EQ(out.rfind(usageLine, 0), 0u) << out;
                     EXPECT_NE(out.find("Run it in the folder that holds"), std::string::npos) << out;
                     EXPECT_EQ(err, "");
                 } else {
-                    EXPECT_EQ(err, name + ": unknown argument '" + c.badWord + "'\n" + usageLine);
+                    EXPECT_EQ(err, name + ": " + c.refusal + "\n" + usageLine);
                     EXPECT_EQ(out, "");
                 }
                 std::set<std::string> names;
