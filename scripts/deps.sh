@@ -19,11 +19,13 @@ case "${1:-}" in
   *) refuse_arguments deps.sh "unexpected argument '$1'" ;;
 esac
 
+# procps: ps, with which the long scripts find the processes to stop.
 PACKAGES=(
   g++ cmake make pkg-config
   libpng-dev zlib1g-dev libogg-dev libvorbis-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   libgtest-dev libbenchmark-dev
+  procps
 )
 # Only the tests need a virtual display, window tools, a screenshot taker
 # and the formatter whose layout they check.
