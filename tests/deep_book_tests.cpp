@@ -23,19 +23,12 @@
 
 #include "joseki_lines.h"
 #include "othello_bitboard.h"
+#include "tool_test_files.h"
 
 namespace {
 
 // Each test works in a folder of its own, as ctest may run them at once.
 std::string RUNS;
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int RunIn(const std::string &command) { return std::system(("cd '" + RUNS + "' && " + command).c_str()); }
 
@@ -50,7 +43,7 @@ std::string GrowAndWrite(int shards, const std::string &out)
         entries += " " + file;
     }
     EXPECT_EQ(0, RunIn(std::string(DEEP_BOOK) + " write " + out + " lines.txt --" + entries + " 2>/dev/null"));
-    return ReadFile(RUNS + "/" + out);
+    return ReadAll(RUNS + "/" + out);
 }
 
 class DeepBookTest : public ::testing::Test {
@@ -114,7 +107,7 @@ TEST_F(DeepBookTest, AMoveAHandWrittenLineOnlyAnswersIsNeverTheBooksReply)
     // The search's own reply to f5, then a line that only answers it.
     GrowAndWrite(1, "plain.txt");
     std::string reply;
-    std::istringstream plain(ReadFile(RUNS + "/plain.txt"));
+    std::istringstream plain(ReadAll(RUNS + "/plain.txt"));
     for (std::string line; std::getline(plain, line);) {
         if (line.rfind("f5 ", 0) == 0) reply = line.substr(3);
     }
@@ -143,7 +136,7 @@ TEST_F(DeepBookTest, KnownRepliesAreTakenAsTheyStand)
     bad.close();
     ASSERT_EQ(0,
               RunIn(std::string(DEEP_BOOK) + " grow --known known.txt 3 2 30 2 7 0 1 k.entries lines.txt 2>/dev/null"));
-    EXPECT_NE(std::string::npos, ReadFile(RUNS + "/k.entries").find("\nf5d6c3d3 e3\n"));
+    EXPECT_NE(std::string::npos, ReadAll(RUNS + "/k.entries").find("\nf5d6c3d3 e3\n"));
     EXPECT_NE(0,
               RunIn(std::string(DEEP_BOOK) + " grow --known bad.txt 3 2 30 2 7 0 1 bad.entries lines.txt 2>/dev/null"));
 }
@@ -172,16 +165,16 @@ TEST_F(DeepBookTest, MakeBookWritesWhatTheToolsWrite)
     WriteOldOutputs();
     EXPECT_EQ(0, RunIn("env " + MakeBookSettings("JOBS=2 DEPTH=3 FILTER=2 MARGIN=30 PLIES=2 MAIN=7") +
                        " '" MAKE_BOOK "' 2> err.txt"));
-    EXPECT_EQ(ReadFile(RUNS + "/analysis.txt"), expected);
-    EXPECT_EQ(ReadFile(RUNS + "/joseki.txt"), ReadFile(RUNS + "/expected_joseki.txt"));
-    const std::string err = ReadFile(RUNS + "/err.txt");
+    EXPECT_EQ(ReadAll(RUNS + "/analysis.txt"), expected);
+    EXPECT_EQ(ReadAll(RUNS + "/joseki.txt"), ReadAll(RUNS + "/expected_joseki.txt"));
+    const std::string err = ReadAll(RUNS + "/err.txt");
     // 63 roots: the positions after four moves and the Tiger, each once for each side.
     EXPECT_NE(err.find("growing the book: roots for black and white 126 of 126, "), std::string::npos) << err;
 
     // A book that cannot be written leaves the run failed, with the reason.
     EXPECT_EQ(1, WEXITSTATUS(RunIn("env " + MakeBookSettings("JOBS=1 DEPTH=1 PLIES=1 MAIN=5") +
                                    " BOOK_JOSEKI=/dev/full '" MAKE_BOOK "' 2> err.txt")));
-    EXPECT_NE(ReadFile(RUNS + "/err.txt").find("make_joseki: cannot write /dev/full: No space left on device\n"),
+    EXPECT_NE(ReadAll(RUNS + "/err.txt").find("make_joseki: cannot write /dev/full: No space left on device\n"),
               std::string::npos);
 }
 
@@ -194,7 +187,7 @@ std::vector<pid_t> ProcessesNaming(const std::string &text)
     while (dirent *entry = readdir(proc)) {
         const pid_t pid = std::atoi(entry->d_name);
         if (pid <= 0) continue;
-        std::string line = ReadFile("/proc/" + std::string(entry->d_name) + "/cmdline");
+        std::string line = ReadAll("/proc/" + std::string(entry->d_name) + "/cmdline");
         for (char &c : line) c = c == '\0' ? ' ' : c;
         if (line.find(text) != std::string::npos) found.push_back(pid);
     }
@@ -235,12 +228,12 @@ TEST_F(DeepBookTest, StoppedMakeBookLeavesNoProcessAndKeepsItsOutputs)
         setpgid(script, script);
         // Stopped once both processes run and the first has written an entry.
         const bool running = WaitFor(120, [&] {
-            const std::string first = ReadFile(workers + "0.txt");
+            const std::string first = ReadAll(workers + "0.txt");
             return ProcessesNaming(workers).size() == 2 &&
-                   ReadFile(workers + "1.txt").find("# to grow: ") != std::string::npos &&
+                   ReadAll(workers + "1.txt").find("# to grow: ") != std::string::npos &&
                    first.find("\nf5") != std::string::npos;
         });
-        EXPECT_TRUE(running) << "the processes never ran; " << ReadFile(RUNS + "/err.txt");
+        EXPECT_TRUE(running) << "the processes never ran; " << ReadAll(RUNS + "/err.txt");
         kill(signal == SIGTERM ? script : -script, signal);
         int result = 0;
         EXPECT_TRUE(WaitFor(60, [&] { return waitpid(script, &result, WNOHANG) == script; }));
@@ -249,11 +242,11 @@ TEST_F(DeepBookTest, StoppedMakeBookLeavesNoProcessAndKeepsItsOutputs)
         for (pid_t left : ProcessesNaming(workers)) kill(left, SIGKILL);
         if (!running) kill(-script, SIGKILL);
 
-        EXPECT_EQ(ReadFile(RUNS + "/analysis.txt"), OLD_ANALYSIS);
-        EXPECT_EQ(ReadFile(RUNS + "/joseki.txt"), OLD_BOOK);
+        EXPECT_EQ(ReadAll(RUNS + "/analysis.txt"), OLD_ANALYSIS);
+        EXPECT_EQ(ReadAll(RUNS + "/joseki.txt"), OLD_BOOK);
         // What the processes wrote stays, in whole lines that --known reads.
         for (int shard = 0; shard < 2; shard++) {
-            const std::string entries = ReadFile(workers + std::to_string(shard) + ".txt");
+            const std::string entries = ReadAll(workers + std::to_string(shard) + ".txt");
             EXPECT_EQ(entries.rfind("# grow 10 8 40 6 18\n", 0), 0u) << entries;
             EXPECT_TRUE(!entries.empty() && entries.back() == '\n');
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "othello_bitboard.h"
+#include "tool_test_files.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ struct MatchRun {
     std::string out, err;
     std::vector<std::string> saved;   // the lines of --save-games
 };
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A folder per test, since ctest runs them side by side.
 std::string TestFolder()

@@ -12,16 +12,9 @@
 
 #include "search_position.h"
 #include "search_reference.h"
+#include "tool_test_files.h"
 
 namespace {
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct AnalyseRun {
     int status = -1;

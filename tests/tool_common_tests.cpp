@@ -12,18 +12,11 @@
 
 #include "command_line.h"
 #include "output_file.h"
+#include "tool_test_files.h"
 
 namespace {
 
 std::string Runs() { return TOOL_COMMON_RUNS; }
-
-std::string Slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void Put(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -169,7 +162,7 @@ TEST(ToolFiles, AFailedReplacementLeavesTheOldFile)
     struct stat info;
     EXPECT_EQ(lstat((dir + "/full").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
-    EXPECT_EQ(Slurp(dir + "/old"), "old content\n");
+    EXPECT_EQ(ReadAll(dir + "/old"), "old content\n");
     // Nothing half-written is left beside the outputs.
     EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir + "/folder')\"").c_str()), 0);
     EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 3").c_str()), 0);
@@ -185,8 +178,8 @@ TEST(ToolFiles, AReplacementKeepsTheFilesModeAndItsLinks)
     std::string error;
     ASSERT_TRUE(ReplaceFile(dir + "/link", "new", error)) << error;
     ASSERT_TRUE(ReplaceFile(dir + "/fresh", "fresh", error)) << error;
-    EXPECT_EQ(Slurp(dir + "/script"), "new");
-    EXPECT_EQ(Slurp(dir + "/fresh"), "fresh");
+    EXPECT_EQ(ReadAll(dir + "/script"), "new");
+    EXPECT_EQ(ReadAll(dir + "/fresh"), "fresh");
     struct stat info;
     ASSERT_EQ(lstat((dir + "/link").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));

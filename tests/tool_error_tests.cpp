@@ -13,15 +13,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "tool_test_files.h"
 
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace {
 
 // Standard error without the progress lines of work that ran long (a slow
 // build), which are no message.

@@ -30,6 +30,7 @@
 #include "othello_bitboard.h"
 #include "pattern_weights.h"
 #include "search_stack.h"
+#include "tool_test_files.h"
 #include "weight_file.h"
 
 namespace {
@@ -232,14 +233,6 @@ if [ -n "${HANG:-}" ]; then
 fi
 )";
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A folder of its own with the fake referee in it.
 std::string GamesFolder(const std::string &name)
 {
@@ -303,10 +296,10 @@ std::string SavedGames(int seedBase, int from, int to, const char *jobs)
 TEST(TrainingGames, GathersEverySettingIntoOutAndLeavesNothingBeside)
 {
     const std::string dir = GamesFolder("games_whole");
-    EXPECT_EQ(StatusOf(StartGames(dir, { "SEED_BASE=200", "JOBS=3" })), 0) << ReadFile(dir + "/err.txt");
-    EXPECT_EQ(ReadFile(dir + "/out.txt"), SavedGames(200, 0, 8, "3"));
+    EXPECT_EQ(StatusOf(StartGames(dir, { "SEED_BASE=200", "JOBS=3" })), 0) << ReadAll(dir + "/err.txt");
+    EXPECT_EQ(ReadAll(dir + "/out.txt"), SavedGames(200, 0, 8, "3"));
     EXPECT_EQ(FolderNames(dir), std::vector<std::string>{ "out.txt" });
-    EXPECT_NE(ReadFile(dir + "/err.txt").find("games 16 of 16, "), std::string::npos);
+    EXPECT_NE(ReadAll(dir + "/err.txt").find("games 16 of 16, "), std::string::npos);
 }
 
 TEST(TrainingGames, AFailureKeepsTheGamesPlayedAndOutAsItWas)
@@ -326,15 +319,15 @@ TEST(TrainingGames, AFailureKeepsTheGamesPlayedAndOutAsItWas)
         SCOPED_TRACE(f.environment);
         const std::string dir = GamesFolder("games_failed");
         EXPECT_EQ(StatusOf(StartGames(dir, { f.environment })), 1);
-        const std::string err = ReadFile(dir + "/err.txt");
+        const std::string err = ReadAll(dir + "/err.txt");
         EXPECT_NE(err.find(f.message), std::string::npos) << err;
         const std::string said = "make_training_games.sh: the games played so far are kept in ";
         const size_t at = err.find(said);
         ASSERT_NE(at, std::string::npos) << err;
         const std::string kept = err.substr(at + said.size(), err.find('\n', at) - at - said.size());
-        EXPECT_EQ(ReadFile(dir + "/" + kept), f.kept);
+        EXPECT_EQ(ReadAll(dir + "/" + kept), f.kept);
         if (f.out) {
-            EXPECT_EQ(ReadFile(dir + "/out.txt"), f.out);
+            EXPECT_EQ(ReadAll(dir + "/out.txt"), f.out);
         } else {
             EXPECT_NE(access((dir + "/out.txt").c_str(), F_OK), 0);
         }
@@ -344,8 +337,8 @@ TEST(TrainingGames, AFailureKeepsTheGamesPlayedAndOutAsItWas)
 // Gone, or a zombie nobody waits for.
 bool Ended(const std::string &pidFile)
 {
-    const std::string pid = ReadFile(pidFile);
-    const std::string stat = ReadFile("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+    const std::string pid = ReadAll(pidFile);
+    const std::string stat = ReadAll("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
     const size_t close = stat.rfind(')');
     return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
 }
@@ -356,10 +349,10 @@ TEST(TrainingGames, AStopEndsEveryProcessItStartedAndLeavesNoGames)
         SCOPED_TRACE(signal);
         const std::string dir = GamesFolder("games_stopped");
         const pid_t games = StartGames(dir, { "HANG=1" });
-        for (int wait = 0; wait < 200 && ReadFile(dir + "/sleep.pid").empty(); ++wait) {
+        for (int wait = 0; wait < 200 && ReadAll(dir + "/sleep.pid").empty(); ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_FALSE(ReadFile(dir + "/sleep.pid").empty()) << ReadFile(dir + "/err.txt");
+        ASSERT_FALSE(ReadAll(dir + "/sleep.pid").empty()) << ReadAll(dir + "/err.txt");
         kill(games, signal);
         EXPECT_EQ(StatusOf(games), 128 + signal);
         bool ended = false;

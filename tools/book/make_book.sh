@@ -35,7 +35,6 @@ EOF
 }
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$root/tools/common/script_arguments.sh"
-source "$root/tools/common/script_ranges.sh"
 answer_help_and_options make_book.sh "$@"
 [ $# -eq 0 ] || refuse_arguments make_book.sh "unexpected argument '$1'"
 

@@ -13,6 +13,8 @@ constexpr auto QUIET_START = std::chrono::seconds(2);
 
 }   // namespace
 
+const char *ProgressLineClearer() { return isatty(STDERR_FILENO) == 1 ? "\r\033[K" : ""; }
+
 std::string FormatDuration(int64_t seconds)
 {
     char text[32];

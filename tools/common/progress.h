@@ -42,5 +42,10 @@ private:
     std::thread ticker_;
 };
 
+// What to write on standard error before a line of one's own, so that it
+// does not run into a progress line rewriting itself on a terminal: there
+// "\r\033[K", which clears it (it is drawn again at its next tick), else "".
+const char *ProgressLineClearer();
+
 // "1:02:03" or "2:03".
 std::string FormatDuration(int64_t seconds);

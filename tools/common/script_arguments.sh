@@ -31,15 +31,33 @@ refuse_arguments() {
 }
 
 # Each named variable of the environment, when set, is a whole number from
-# MIN on:   require_numbers NAME MIN VAR...
+# MIN on, or from MIN to MAX:
+#   require_numbers NAME MIN VAR...
+#   require_numbers_within NAME MIN MAX VAR...
 require_numbers() {
-  local name="$1" min="$2" var value
+  local name="$1" min="$2"
   shift 2
+  check_numbers "$name" "$min" "" "$@"
+}
+
+require_numbers_within() {
+  local name="$1" min="$2" max="$3"
+  shift 3
+  check_numbers "$name" "$min" "$max" "$@"
+}
+
+# MAX "" for none.
+check_numbers() {
+  local name="$1" min="$2" max="$3" var value wanted
+  shift 3
+  wanted="from $min up"
+  [ -z "$max" ] || wanted="from $min to $max"
   for var in "$@"; do
     [ -n "${!var+set}" ] || continue
     value="${!var}"
-    if ! [[ "$value" =~ ^[0-9]{1,9}$ ]] || [ "$((10#$value))" -lt "$min" ]; then
-      refuse_arguments "$name" "$var='$value' is not a whole number from $min up"
+    if ! [[ "$value" =~ ^[0-9]{1,9}$ ]] || [ "$((10#$value))" -lt "$min" ] ||
+       { [ -n "$max" ] && [ "$((10#$value))" -gt "$max" ]; }; then
+      refuse_arguments "$name" "$var='$value' is not a whole number $wanted"
     fi
   done
 }

@@ -151,8 +151,7 @@ int main(int argc, char **argv)
     std::vector<std::string> startErrors;
     std::string saved;   // the --save-games lines, written once the match is whole
     Progress progress("referee: games", games);
-    // A line of its own on a terminal, where the progress line rewrites itself.
-    const char *lineStart = isatty(STDERR_FILENO) ? "\r\033[K" : "";
+    const char *lineStart = ProgressLineClearer();
     auto worker = [&] {
         GtpClient client[2] = { { o.engine[0], o.dir[0] }, { o.engine[1], o.dir[1] } };
         for (int g; (g = next++) < games;) {

@@ -93,15 +93,10 @@ int main(int argc, char **argv)
         lineNumber++;
         if (line.empty()) continue;
         WrittenPosition position;
-        const std::string wrong = PositionLineError(line, position);
+        std::string wrong = PositionLineError(line, position);
+        if (wrong.empty()) wrong = UnreachableReason(position);
         if (!wrong.empty()) {
             std::fprintf(stderr, "line %d: %s\n", lineNumber, wrong.c_str());
-            status = 1;
-            continue;
-        }
-        const std::string unreachable = UnreachableReason(position);
-        if (!unreachable.empty()) {
-            std::fprintf(stderr, "line %d: %s\n", lineNumber, unreachable.c_str());
             status = 1;
             continue;
         }

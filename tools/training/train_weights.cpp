@@ -15,8 +15,6 @@
 // Lambda is chosen by the error on a seeded tenth of the games; the final
 // fit then uses every game. --fitted writes "index weight" lines of the
 // weights as fitted, for checking what the game loads.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -75,13 +73,12 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// A line of the run's log on standard output. A progress line rewriting
-// itself on the same terminal is cleared first, so that the two do not run
-// into one line; it is drawn again at its next tick.
+// A line of the run's log on standard output, which shares the terminal with
+// the progress line.
 void Say(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char *format, ...)
 {
-    if (isatty(STDERR_FILENO) == 1) std::fputs("\r\033[K", stderr);
+    std::fputs(ProgressLineClearer(), stderr);
     va_list arguments;
     va_start(arguments, format);
     std::vprintf(format, arguments);
