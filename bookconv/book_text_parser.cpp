@@ -139,8 +139,8 @@ void ParseBookLine(BookRecord &record)
             lastMoveBlank = 1;
         }
     }
-    // A move's letter without its digit: left out of the book, but with no
-    // error number, since word 0 keeps the moves.
+    // A move's letter without its digit: left out of the book with no error
+    // number, since word 0 keeps the moves; the report lists it as 他.
     if (lastMoveBlank) {
         record.reply = BOOK_ERROR_REPLY;
     }

@@ -49,6 +49,10 @@ const char LEGEND_OTHER[] =
 //  %d行目：  13%d \n
 const char RECORD_LINE_FORMAT[] = " %d\x8ds\x96\xda\x81" "F  13%d \r\n";
 
+// A line left out of the book without an error number, under the legend's 他.
+//  %d行目：  他 \n
+const char OTHER_LINE_FORMAT[] = " %d\x8ds\x96\xda\x81" "F  \x91\xbc \r\n";
+
 // After the listed lines, when the table had no room for the whole file.
 //  100000行目以降：  99999行を超えた分は変換されていません \n
 const char READ_LIMIT_LINE[] =
@@ -64,12 +68,13 @@ unsigned int ReportColour() { return MakeColour(125, 155, 155); }
 
 void WriteLogText(FILE *log, const char *text) { CheckOutputWrite(OUTPUT_LOG, fputs(text, log)); }
 
-// A rejection without an error number keeps its moves in word 0 (65 and
-// more), so it is never listed.
-int32_t IsListed(const BookRecord &record)
+// The error number in word 0, or 0 for a record left out without one: a
+// move's letter without its digit, or the reply d4, keeps its moves there
+// (65 and more).
+int32_t ErrorNumber(const BookRecord &record)
 {
     const int32_t error = record.history.words[0];
-    return record.reply == BOOK_ERROR_REPLY && error >= BOOK_ERROR_MISALIGNED && error <= BOOK_ERROR_REPLY_SQUARE;
+    return error >= BOOK_ERROR_MISALIGNED && error <= BOOK_ERROR_REPLY_SQUARE ? error : 0;
 }
 
 }   // namespace
@@ -89,7 +94,7 @@ void ReportErrors()
 {
     int32_t replySquareListed = 0;
     for (int32_t k = 0; lineRecords[k].reply != 0; k++) {
-        if (IsListed(lineRecords[k]) && lineRecords[k].history.words[0] == BOOK_ERROR_REPLY_SQUARE) {
+        if (lineRecords[k].reply == BOOK_ERROR_REPLY && ErrorNumber(lineRecords[k]) == BOOK_ERROR_REPLY_SQUARE) {
             replySquareListed = 1;
         }
     }
@@ -103,29 +108,22 @@ void ReportErrors()
         WriteLogText(log, LEGEND_REPLY_SQUARE);
     }
     WriteLogText(log, LEGEND_OTHER);
-    int32_t listed = 0;
+    // Every record the book left out is listed, so that none is lost unseen.
     for (int32_t k = 0; lineRecords[k].reply != 0; k++) {
-        if (IsListed(lineRecords[k])) {
-            CheckOutputWrite(OUTPUT_LOG,
-                             fprintf(log, RECORD_LINE_FORMAT, lineNumbers[k], lineRecords[k].history.words[0]));
-            listed++;
+        if (lineRecords[k].reply != BOOK_ERROR_REPLY) {
+            continue;
         }
+        const int32_t error = ErrorNumber(lineRecords[k]);
+        CheckOutputWrite(OUTPUT_LOG, error != 0 ? fprintf(log, RECORD_LINE_FORMAT, lineNumbers[k], error)
+                                                : fprintf(log, OTHER_LINE_FORMAT, lineNumbers[k]));
     }
     if (readLimitFlag) {
         WriteLogText(log, READ_LIMIT_LINE);
-        listed++;
     }
     CloseOutput(OUTPUT_LOG);
 
-    if (listed > 0) {
-        PutOutputsInPlace();
-        ClearScreen();
-        DrawFormattedText(40, 30, ReportColour(), "%s", readLimitFlag ? READ_LIMIT_SCREEN_TEXT : ERROR_SCREEN_TEXT);
-    } else {
-        // Every rejection lacked an error number: nothing for the user to
-        // look up. The success form takes the legend's place.
-        ClearScreen();
-        ReportSuccess();
-    }
+    PutOutputsInPlace();
+    ClearScreen();
+    DrawFormattedText(40, 30, ReportColour(), "%s", readLimitFlag ? READ_LIMIT_SCREEN_TEXT : ERROR_SCREEN_TEXT);
     WaitForKey();
 }

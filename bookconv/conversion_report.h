@@ -5,7 +5,7 @@
 // Writes the success form of ErrorLog.txt, shows the success message and
 // waits for a key.
 void ReportSuccess();
-// Writes the legend and one line per numbered rejection to ErrorLog.txt and
-// points the user to it; with nothing to list, reports success instead.
-// Then waits for a key.
+// Writes the legend and one line per record left out of the book to
+// ErrorLog.txt, by its error number or as 他 when it has none, points the
+// user to it and waits for a key.
 void ReportErrors();

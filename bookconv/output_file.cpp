@@ -1,7 +1,9 @@
-// Each output is written to "<name>.tmp" beside the file it replaces and
-// renamed over it at the end. A link is kept and the file it leads to is
-// replaced; a device (or another file that is neither regular nor a
-// folder) has no old contents to keep, and is written straight to.
+// Each output is written to a new file ".<name>.new-XXXXXX" beside the
+// file it replaces and renamed over it at the end. That file is made afresh
+// under a name of its own, so no link and no file of the user's is taken
+// for it. A link is kept and the file it leads to is replaced; a device (or
+// another file that is neither regular nor a folder) has no old contents to
+// keep, and is written straight to.
 #include "output_file.h"
 
 #include <sys/stat.h>
@@ -17,11 +19,11 @@
 namespace {
 
 struct OutputFile {
-    const char *name;               // as the user knows it
-    char target[PATH_MAX];          // the file written in the end: the name, or where its link leads
-    char temporary[PATH_MAX + 8];   // beside the target; empty while there is none of ours
-    FILE *file;                     // open while it is written
-    int pending;                    // a whole temporary waits to be put in place
+    const char *name;                // as the user knows it
+    char target[PATH_MAX];           // the file written in the end: the name, or where its link leads
+    char temporary[PATH_MAX + 16];   // beside the target; empty while there is none of ours
+    FILE *file;                      // open while it is written
+    int pending;                     // a whole temporary waits to be put in place
 };
 
 OutputFile outputs[OUTPUT_COUNT] = {
@@ -81,15 +83,51 @@ int FindTarget(OutputFile &output)
     return 1;
 }
 
+// A new file's permissions as fopen would give them.
+mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Makes the temporary file beside the target, exclusively (mkstemp never
+// follows a link nor opens a file that is there), with the mode the output
+// is to have. The open file, or null with no temporary left.
+FILE *CreateTemporary(OutputFile &output, mode_t mode)
+{
+    const char *slash = strrchr(output.target, '/');
+    const size_t folderLength = slash == nullptr ? 0 : size_t(slash + 1 - output.target);
+    const size_t nameLength = strlen(output.target) - folderLength;
+    if (folderLength + nameLength + sizeof "..new-XXXXXX" > sizeof output.temporary) {
+        return nullptr;
+    }
+    char *end = output.temporary;
+    memcpy(end, output.target, folderLength);
+    end += folderLength;
+    *end++ = '.';
+    memcpy(end, output.target + folderLength, nameLength);
+    end += nameLength;
+    memcpy(end, ".new-XXXXXX", sizeof ".new-XXXXXX");
+    const int descriptor = mkstemp(output.temporary);
+    if (descriptor < 0) {
+        output.temporary[0] = '\0';   // not ours to remove
+        return nullptr;
+    }
+    FILE *file = fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (file == nullptr) {
+        close(descriptor);
+        remove(output.temporary);
+        output.temporary[0] = '\0';
+    }
+    return file;
+}
+
 }   // namespace
 
 FILE *OpenOutput(int which)
 {
     OutputFile &output = outputs[which];
-    if (output.temporary[0] != '\0') {
-        remove(output.temporary);   // an earlier start of this output
-        output.temporary[0] = '\0';
-    }
     if (!FindTarget(output)) {
         FailToOpen(output);
     }
@@ -104,15 +142,8 @@ FILE *OpenOutput(int which)
     } else if (exists && access(output.target, W_OK) != 0) {
         FailToOpen(output);   // a file that may not be written is not replaced either
     } else {
-        const size_t length = strlen(output.target);
-        memcpy(output.temporary, output.target, length);
-        memcpy(output.temporary + length, ".tmp", sizeof ".tmp");
-        output.file = fopen(output.temporary, "wb");
-        if (output.file == nullptr) {
-            output.temporary[0] = '\0';   // not ours to remove
-        } else if (exists) {
-            fchmod(fileno(output.file), status.st_mode & 07777);   // the new file keeps the old one's mode
-        }
+        // The new file keeps the old one's mode.
+        output.file = CreateTemporary(output, exists ? status.st_mode & 07777 : NewFileMode());
     }
     if (output.file == nullptr) {
         FailToOpen(output);

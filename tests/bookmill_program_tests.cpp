@@ -3,6 +3,8 @@
 // what it shows, its key waits and its exit status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "kit.h"
 #include "kit_script.h"
 #include "program_run_support.h"
+#include "shell_quote.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ struct RunSetup {
     std::vector<std::pair<std::string, std::string>> files = {};   // left from an earlier run
     std::vector<std::string> folders = {};                         // outputs in the way as folders
     std::vector<std::pair<std::string, std::string>> links = {};   // name, where it leads
+    std::vector<std::pair<std::string, fs::perms>> modes = {};     // given to the files above
     bool readOnly = false;                                         // the folder, during the run
 };
 
@@ -60,8 +64,13 @@ BookmillRun RunBookmill(const std::string &name, const RunSetup &setup)
     fs::remove_all(dir);
     fs::create_directories(run);
     if (setup.joseki) std::ofstream(run / "joseki.txt", std::ios::binary) << *setup.joseki;
-    for (const auto &file : setup.files) std::ofstream(run / file.first, std::ios::binary) << file.second;
     for (const std::string &folder : setup.folders) fs::create_directory(run / folder);
+    for (const auto &file : setup.files) {
+        std::ofstream out(run / file.first, std::ios::binary);
+        out << file.second;
+        EXPECT_TRUE(out.good()) << "cannot make " << file.first;
+    }
+    for (const auto &mode : setup.modes) fs::permissions(run / mode.first, mode.second);
     for (const auto &link : setup.links) fs::create_symlink(link.second, run / link.first);
 
     if (setup.readOnly) fs::permissions(run, fs::perms::owner_write, fs::perm_options::remove);
@@ -148,6 +157,15 @@ LogParts SplitLog(const std::string &log)
     return parts;
 }
 
+// A listed line of the error form in Shift_JIS: " N行目：  CODE \r\n".
+std::string ListedLine(int line, const std::string &code)
+{
+    return " " + std::to_string(line) + "\x8ds\x96\xda\x81\x46  " + code + " \r\n";
+}
+
+// The legend's 他, in the code's place for a line left out without a number.
+const char *const OTHER_CODE = "\x91\xbc";
+
 void ExpectLogMatches(const BookmillRun &run, const std::string &fixture)
 {
     ASSERT_TRUE(run.log.has_value());
@@ -202,18 +220,56 @@ TEST(BookmillProgram, NumberedRejectionsAreListedInTheLog)
     }
 }
 
-TEST(BookmillProgram, RejectionsWithoutANumberReportSuccessAfterTwoKeys)
+// Lines left out of the book without an error number: a move's letter
+// without its digit, a move with the digit 0, the reply d4 (a centre square,
+// the error records' reply). Each is listed under 他 by its read's number.
+struct LeftOutCase {
+    const char *name;
+    std::string joseki;
+    std::string book;                  // the accepted lines, in any order
+    std::vector<std::string> listed;   // by line number
+};
+
+class BookmillLeftOut : public testing::TestWithParam<LeftOutCase> {};
+
+TEST_P(BookmillLeftOut, IsListedAsOtherAndReportedAsAnError)
 {
-    RunSetup setup{ std::string("d6 f5d6c3d3 c\r\nc3 f5d6\r\ne3 f5d\r\n") };
-    setup.script = PRESS_TWO_KEYS;
-    const BookmillRun run = RunBookmill("unnumbered_rejections", setup);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.book, std::string("33 6546 0 0 0 0 0\r\n"));
-    EXPECT_EQ(run.log, Fixture("success.txt")) << "the legend is replaced by the success form";
-    ExpectReport(run, SUCCESS_TEXT);
-    EXPECT_EQ(KeyWaits(run), (std::vector<int>{ KEY_CODE_SPACE, KEY_CODE_ENTER }));
-    EXPECT_EQ(run.record.back().kind, RecordKind::End);
+    const LeftOutCase &c = GetParam();
+    for (uint32_t seed : { 1u, 2u }) {
+        SCOPED_TRACE(seed);
+        RunSetup setup{ c.joseki };
+        setup.seed = seed;
+        setup.script = PRESS_TWO_KEYS;
+        const BookmillRun run = RunBookmill(std::string("left_out_") + c.name, setup);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_TRUE(run.book.has_value());
+        EXPECT_EQ(SortedLines(*run.book), SortedLines(c.book));
+        ASSERT_TRUE(run.log.has_value());
+        const LogParts log = SplitLog(*run.log);
+        EXPECT_EQ(log.legend, SplitLog(Fixture("numbered_rejections.txt")).legend);
+        EXPECT_EQ(log.lines, c.listed);
+        ExpectReport(run, ERROR_TEXT);
+        EXPECT_EQ(KeyWaits(run), std::vector<int>{ KEY_CODE_SPACE }) << "one key of the two ends it";
+        EXPECT_EQ(run.record.back().kind, RecordKind::End);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BookmillProgram, BookmillLeftOut,
+    testing::Values(
+        LeftOutCase{ "letter_without_its_digit",
+                     "d6 f5d6c3d3 c\r\nc3 f5d6\r\ne3 f5d\r\n",
+                     "33 6546 0 0 0 0 0\r\n",
+                     { ListedLine(1, OTHER_CODE), ListedLine(3, OTHER_CODE) } },
+        LeftOutCase{ "digit_0", "f4 f5d6c3d0\r\nc3 f5d6\r\n", "33 6546 0 0 0 0 0\r\n", { ListedLine(1, OTHER_CODE) } },
+        LeftOutCase{ "reply_d4", "c3 f5d6\r\nd4 f5d6c3\r\n", "33 6546 0 0 0 0 0\r\n", { ListedLine(2, OTHER_CODE) } },
+        // 99 bytes and then the line end: the line end is read 2, and the
+        // left-out line is read 3.
+        LeftOutCase{ "after_a_long_line",
+                     "e6 f5" + std::string(94, ' ') + "\r\nd6 f5d6c3d3 c\r\n",
+                     "56 65 0 0 0 0 0\r\n",
+                     { ListedLine(2, "1355"), ListedLine(3, OTHER_CODE) } }),
+    [](const testing::TestParamInfo<LeftOutCase> &info) { return std::string(info.param.name); });
 
 TEST(BookmillProgram, MixWritesEachAcceptedLineOnceAndListsEachRejectionByItsLine)
 {
@@ -224,13 +280,15 @@ TEST(BookmillProgram, MixWritesEachAcceptedLineOnceAndListsEachRejectionByItsLin
         "F4 f5d6\r\n"                     // 2: 1345
         "c3 f5d6\r\n"                     // 3
         "\r\n"                            // 4: 1355
-        "d6 f5d6c3d3 c\r\n"               // 5: left out, not listed
+        "d6 f5d6c3d3 c\r\n"               // 5: left out, listed as 他
         + std::string("e6 f5") + std::string(94, ' ') + "\r\n"   // 6, and 7: 1355
         "c3f5d6\r\n"                      // 8: 1344
         + FULL_LINE + " h4\r\n"           // 9: 1354
         "a0 f5d6\r\n"                     // 10: 1356, names no square
         "d3 f5d6c3\r\n"                   // 11
-        "f4 f5d6c3d3 c4";                 // 12, without a line end
+        "f4 f5d6c3d0\r\n"                 // 12: 他, a move with the digit 0
+        "d4 f5d6\r\n"                     // 13: 他, the reply d4
+        "f4 f5d6c3d3 c4";                 // 14, without a line end
     // clang-format on
     const std::vector<std::string> accepted = SortedLines(
         "64 65463343 34 0 0 0 0\r\n33 6546 0 0 0 0 0\r\n56 65 0 0 0 0 0\r\n43 654633 0 0 0 0 0\r\n"
@@ -261,6 +319,50 @@ TEST(BookmillProgram, BlankThirdLineIsListedAsLine3)
     EXPECT_EQ(SortedLines(*run.book),
               SortedLines("33 6546 0 0 0 0 0\r\n64 65463343 34 0 0 0 0\r\n43 654633 0 0 0 0 0\r\n"));
 }
+
+// The build's own conversion of data/joseki.txt: it takes the book only
+// when Bookmill left no line out, numbered or not.
+struct BuildConversionCase {
+    const char *name;
+    std::string joseki;
+    bool converts;
+};
+
+class BookmillBuildConversion : public testing::TestWithParam<BuildConversionCase> {};
+
+TEST_P(BookmillBuildConversion, FailsOnEveryLineLeftOut)
+{
+    const BuildConversionCase &c = GetParam();
+    const fs::path dir = fs::path(BOOKMILL_RUNS) / "build_conversion" / c.name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "joseki.txt", std::ios::binary) << c.joseki;
+    const fs::path output = dir / "josekiconvert.dat", log = dir / "cmake.txt";
+    const std::string command =
+        "timeout 120 " + ShellQuote(CMAKE_PROGRAM) + " -DBOOKMILL=" + ShellQuote(BOOKMILL_SCRIPTED) +
+        " -DSOURCE=" + ShellQuote((dir / "joseki.txt").string()) +
+        " -DWORK_DIR=" + ShellQuote((dir / "work").string()) + " -DOUTPUT=" + ShellQuote(output.string()) + " -P " +
+        ShellQuote(CONVERT_BOOK_SCRIPT) + " > " + ShellQuote(log.string()) + " 2>&1";
+    const int result = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(result)) << result;
+    const std::string said = ReadWholeFile(log.string());
+    if (c.converts) {
+        EXPECT_EQ(WEXITSTATUS(result), 0) << said;
+        EXPECT_EQ(ReadWholeFile(output.string()), "33 6546 0 0 0 0 0\r\n");
+    } else {
+        EXPECT_EQ(WEXITSTATUS(result), 1) << said;
+        EXPECT_NE(said.find("Bookmill rejected lines"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(output)) << "no book taken";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BookmillProgram, BookmillBuildConversion,
+    testing::Values(BuildConversionCase{ "accepted", "c3 f5d6\r\n", true },
+                    BuildConversionCase{ "numbered", "c3 f5d6\r\n\r\n", false },
+                    BuildConversionCase{ "letter_without_its_digit", "c3 f5d6\r\nd6 f5d6c3d3 c\r\n", false },
+                    BuildConversionCase{ "digit_0", "c3 f5d6\r\nf4 f5d6c3d0\r\n", false }),
+    [](const testing::TestParamInfo<BuildConversionCase> &info) { return std::string(info.param.name); });
 
 TEST(BookmillProgram, MissingBookTextShowsTheErrorAndTouchesNoOutput)
 {
@@ -305,6 +407,16 @@ TEST(BookmillProgram, MoreReadsThanTheTableHoldsConvertsTheFirstAndSaysSo)
     EXPECT_EQ(KeyWaits(over), std::vector<int>{ KEY_CODE_SPACE });
 }
 
+// The names in a folder under the runs, links and all.
+std::set<std::string> NamesIn(const std::string &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(fs::path(BOOKMILL_RUNS) / "program" / folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 TEST(BookmillProgram, OutputThatCannotBeOpenedEndsWithStatus1)
 {
     RunSetup book{ std::string("c3 f5d6\r\n") };
@@ -324,20 +436,11 @@ TEST(BookmillProgram, OutputThatCannotBeOpenedEndsWithStatus1)
             const BookmillRun noLog = RunBookmill("log_cannot_be_opened", log);
             ExpectOpenFailure(noLog, "ErrorLog.txt");
             EXPECT_EQ(noLog.book, earlierBook ? std::optional<std::string>("46 65 0 0 0 0 0\r\n") : std::nullopt);
-            EXPECT_FALSE(fs::exists(fs::path(BOOKMILL_RUNS) / "program/log_cannot_be_opened/run/josekiconvert.dat.tmp"))
-                << "nothing left beside the book";
+            std::set<std::string> names = { "joseki.txt", "ErrorLog.txt" };
+            if (earlierBook) names.insert("josekiconvert.dat");
+            EXPECT_EQ(NamesIn("log_cannot_be_opened/run"), names) << "nothing left beside the book";
         }
     }
-}
-
-// The names in a folder under the runs, links and all.
-std::set<std::string> NamesIn(const std::string &folder)
-{
-    std::set<std::string> names;
-    for (const auto &entry : fs::directory_iterator(fs::path(BOOKMILL_RUNS) / "program" / folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 // What an earlier run left in an output.
@@ -379,8 +482,14 @@ TEST(BookmillProgram, ALinkedOutputKeepsItsLinkAndGetsTheNewFile)
 {
     RunSetup setup{ std::string("c3 f5d6\r\n") };
     setup.folders = { "kept" };
-    setup.files = { { "kept/book.dat", Earlier("josekiconvert.dat") } };
-    setup.links = { { "josekiconvert.dat", "kept/book.dat" }, { "ErrorLog.txt", "kept/log.txt" } };
+    // Beside each link's target, what lies at the names once written to
+    // there: a user's file, and a link to another file.
+    setup.files = { { "kept/book.dat", Earlier("josekiconvert.dat") },
+                    { "kept/book.dat.tmp", "the user's\r\n" },
+                    { "kept/other.txt", "the user's other\r\n" } };
+    setup.links = { { "josekiconvert.dat", "kept/book.dat" },
+                    { "ErrorLog.txt", "kept/log.txt" },
+                    { "kept/log.txt.tmp", "other.txt" } };
     const BookmillRun run = RunBookmill("linked_outputs", setup);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.book, std::string("33 6546 0 0 0 0 0\r\n"));
@@ -388,7 +497,101 @@ TEST(BookmillProgram, ALinkedOutputKeepsItsLinkAndGetsTheNewFile)
     const fs::path dir = fs::path(BOOKMILL_RUNS) / "program/linked_outputs/run";
     EXPECT_TRUE(fs::is_symlink(dir / "josekiconvert.dat"));
     EXPECT_TRUE(fs::is_symlink(dir / "ErrorLog.txt"));
-    EXPECT_EQ(NamesIn("linked_outputs/run/kept"), (std::set<std::string>{ "book.dat", "log.txt" }));
+    EXPECT_EQ(NamesIn("linked_outputs/run/kept"),
+              (std::set<std::string>{ "book.dat", "log.txt", "book.dat.tmp", "log.txt.tmp", "other.txt" }));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "kept/book.dat")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "kept/log.txt")));
+    EXPECT_EQ(ReadWholeFile((dir / "kept/book.dat.tmp").string()), "the user's\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "kept/log.txt.tmp"));
+    EXPECT_EQ(ReadWholeFile((dir / "kept/other.txt").string()), "the user's other\r\n");
+}
+
+// What lies at a name Bookmill once wrote its outputs to before renaming
+// them: each output's name with ".tmp", beside the file written in the end.
+// None of it is taken for a temporary file, followed or replaced.
+struct InTheWayCase {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> files;   // a user's own files, "kept/" for the links' targets
+    std::vector<std::pair<std::string, std::string>> links;   // name, where it leads
+};
+
+class BookmillOldTemporaryName : public testing::TestWithParam<InTheWayCase> {};
+
+TEST_P(BookmillOldTemporaryName, IsLeftAsItWas)
+{
+    const InTheWayCase &c = GetParam();
+    for (const char *joseki : { "c3 f5d6\r\n", "c3 f5d6\r\n\r\n" }) {   // the success form, and the error form
+        SCOPED_TRACE(joseki);
+        RunSetup setup{ std::string(joseki) };
+        setup.folders = { "kept" };
+        setup.files = c.files;
+        setup.links = c.links;
+        const std::string folder = std::string("old_temporary_") + c.name;
+        const BookmillRun run = RunBookmill(folder, setup);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.book, std::string("33 6546 0 0 0 0 0\r\n"));
+        ASSERT_TRUE(run.log.has_value());
+        if (std::string(joseki).size() > 9) {
+            EXPECT_EQ(SplitLog(*run.log).lines, std::vector<std::string>{ ListedLine(2, "1355") });
+        } else {
+            EXPECT_EQ(run.log, Fixture("success.txt"));
+        }
+        const fs::path dir = fs::path(BOOKMILL_RUNS) / "program" / folder / "run";
+        std::set<std::string> names = { "joseki.txt", "josekiconvert.dat", "ErrorLog.txt", "kept" };
+        for (const auto &file : c.files) {
+            EXPECT_EQ(ReadWholeFile((dir / file.first).string()), file.second) << file.first;
+            if (file.first.find('/') == std::string::npos) names.insert(file.first);
+        }
+        for (const auto &link : c.links) {
+            EXPECT_TRUE(fs::is_symlink(dir / link.first)) << link.first << " stays a link";
+            names.insert(link.first);
+        }
+        EXPECT_EQ(NamesIn(folder + "/run"), names) << "nothing of the run left beside the outputs";
+        std::set<std::string> kept;
+        for (const auto &file : c.files) {
+            if (file.first.rfind("kept/", 0) == 0) kept.insert(file.first.substr(5));
+        }
+        EXPECT_EQ(NamesIn(folder + "/run/kept"), kept) << "no file made where a link leads";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BookmillProgram, BookmillOldTemporaryName,
+                         testing::Values(InTheWayCase{ "book_link",
+                                                       { { "kept/other.txt", "the user's\r\n" } },
+                                                       { { "josekiconvert.dat.tmp", "kept/other.txt" } } },
+                                         InTheWayCase{ "log_link",
+                                                       { { "kept/other.txt", "the user's\r\n" } },
+                                                       { { "ErrorLog.txt.tmp", "kept/other.txt" } } },
+                                         InTheWayCase{ "links_to_no_file",
+                                                       {},
+                                                       { { "josekiconvert.dat.tmp", "kept/book.txt" },
+                                                         { "ErrorLog.txt.tmp", "kept/log.txt" } } },
+                                         InTheWayCase{ "users_files",
+                                                       { { "josekiconvert.dat.tmp", "the user's book\r\n" },
+                                                         { "ErrorLog.txt.tmp", "the user's log\r\n" } },
+                                                       {} }),
+                         [](const testing::TestParamInfo<InTheWayCase> &info) { return std::string(info.param.name); });
+
+TEST(BookmillProgram, NewOutputsTakeTheUsualModeAndOldOnesKeepTheirs)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    const fs::perms usual = fs::perms(0666 & ~mask);
+    const std::string dir = std::string(BOOKMILL_RUNS) + "/program/";
+    const BookmillRun fresh = RunBookmill("modes_fresh", { std::string("c3 f5d6\r\n") });
+    EXPECT_EQ(fresh.status, 0);
+    EXPECT_EQ(fs::status(dir + "modes_fresh/run/josekiconvert.dat").permissions(), usual);
+    EXPECT_EQ(fs::status(dir + "modes_fresh/run/ErrorLog.txt").permissions(), usual);
+
+    RunSetup earlier{ std::string("c3 f5d6\r\n") };
+    earlier.files = { { "josekiconvert.dat", Earlier("josekiconvert.dat") },
+                      { "ErrorLog.txt", Earlier("ErrorLog.txt") } };
+    earlier.modes = { { "josekiconvert.dat", fs::perms(0640) }, { "ErrorLog.txt", fs::perms(0604) } };
+    const BookmillRun kept = RunBookmill("modes_kept", earlier);
+    EXPECT_EQ(kept.status, 0);
+    EXPECT_EQ(kept.book, std::string("33 6546 0 0 0 0 0\r\n"));
+    EXPECT_EQ(fs::status(dir + "modes_kept/run/josekiconvert.dat").permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::status(dir + "modes_kept/run/ErrorLog.txt").permissions(), fs::perms(0604));
 }
 
 TEST(BookmillProgram, AFolderThatCannotBeWrittenKeepsTheOldFiles)
@@ -406,17 +609,27 @@ TEST(BookmillProgram, AFolderThatCannotBeWrittenKeepsTheOldFiles)
 
 TEST(BookmillProgram, ClosedWindowEndsWithStatus0AfterBothFiles)
 {
-    const char *const cases[] = { "c3 f5d6\r\n", "d6 f5d6c3d3 c\r\n" };   // one key wait, then two
-    for (const char *joseki : cases) {
-        SCOPED_TRACE(joseki);
-        RunSetup setup{ std::string(joseki) };
+    const struct {
+        const char *joseki;
+        std::vector<std::string> listed;   // none: the success form
+    } cases[] = {
+        { "c3 f5d6\r\n", {} },
+        { "d6 f5d6c3d3 c\r\n", { ListedLine(1, OTHER_CODE) } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.joseki);
+        RunSetup setup{ std::string(c.joseki) };
         setup.script = "300 close\n";
         const BookmillRun run = RunBookmill("closed_window", setup);
         EXPECT_EQ(run.status, 0);
         ASSERT_TRUE(run.book.has_value());
-        EXPECT_EQ(run.log, Fixture("success.txt"));
-        for (int result : KeyWaits(run)) EXPECT_EQ(result, -1);
-        EXPECT_FALSE(KeyWaits(run).empty());
+        ASSERT_TRUE(run.log.has_value());
+        if (c.listed.empty()) {
+            EXPECT_EQ(run.log, Fixture("success.txt"));
+        } else {
+            EXPECT_EQ(SplitLog(*run.log).lines, c.listed);
+        }
+        EXPECT_EQ(KeyWaits(run), std::vector<int>{ -1 });
     }
 }
 

@@ -17,9 +17,12 @@ target_compile_definitions(bookmill_program_tests PRIVATE
     BOOKMILL_RUNS="${BOOKMILL_RUNS}"
     TORVANE_RUN_DIR="${TORVANE_RUN_DIR}"
     BOOKMILL_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/bookmill"
-    BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>")
+    BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>"
+    CMAKE_PROGRAM="${CMAKE_COMMAND}"
+    CONVERT_BOOK_SCRIPT="${PROJECT_SOURCE_DIR}/tools/assets/convert_book.cmake")
 add_dependencies(bookmill_program_tests BookmillScripted)
-gtest_discover_tests(bookmill_program_tests DISCOVERY_MODE PRE_TEST)
+# Each row of a table is named by its case, not by its bytes.
+gtest_discover_tests(bookmill_program_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 
 # Windows on the shared X display take turns: keys go to whichever has the focus.
 add_executable(bookmill_display_tests ${CMAKE_CURRENT_SOURCE_DIR}/bookmill_display_tests.cpp)
