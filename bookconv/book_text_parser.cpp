@@ -3,11 +3,10 @@
 // behind a separator position. Every read is judged byte by byte.
 #include "book_text_parser.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "book_table.h"
+#include "kit.h"
 #include "open_failure.h"
 
 int32_t readLimitFlag = 0;
@@ -146,22 +145,12 @@ void ParseBookLine(BookRecord &record)
     }
 }
 
-// A folder opens for reading, and then fails every read: it is no book text.
-int IsRegularFile(FILE *file)
-{
-    struct stat status;
-    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 }   // namespace
 
 void ParseBookText()
 {
-    FILE *file = fopen("joseki.txt", "rb");
-    if (file != nullptr && !IsRegularFile(file)) {
-        fclose(file);
-        file = nullptr;
-    }
+    // A folder or a FIFO in its place is no book text.
+    FILE *file = OpenRegularFile("joseki.txt", "rb");
     if (file == nullptr) {
         ShowOpenFailure("joseki.txt");
     }

@@ -6,17 +6,36 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <new>
+
+#include "kit.h"
 
 namespace {
 
+// Past this many pixels a side an image is refused before anything is
+// allocated for it: a header of a few bytes can claim terabytes.
+constexpr uint32_t MAX_IMAGE_SIDE = 16384;
+
+bool SidesAllowed(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= MAX_IMAGE_SIDE && height <= MAX_IMAGE_SIDE;
+}
+
+// True when `length` bytes from `at` lie within `size`, without overflow.
+bool Within(size_t at, size_t length, size_t size) { return at <= size && length <= size - at; }
+
+// A FIFO or a device in an image's place is no image, and is not waited on.
 bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::FILE *file = OpenRegularFile(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.clear();
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
 }
 
 uint32_t ReadLe(const std::vector<uint8_t> &b, size_t at, int size)
@@ -31,22 +50,33 @@ void WriteLe(std::vector<uint8_t> &b, uint32_t v, int size)
     for (int i = 0; i < size; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
+// Frees libpng's state on every way out, a failed allocation included; a
+// second free after png_image_finish_read does nothing.
+struct PngReading {
+    png_image image;
+    PngReading()
+    {
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+    }
+    ~PngReading() { png_image_free(&image); }
+    PngReading(const PngReading &) = delete;
+    PngReading &operator=(const PngReading &) = delete;
+};
+
 // The BGRA byte order of PNG_FORMAT_BGRA is 0xAARRGGBB in a little-endian word.
 bool DecodePng(const std::vector<uint8_t> &bytes, KitImage &out)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
+    PngReading reading;
+    png_image &image = reading.image;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    if (!SidesAllowed(image.width, image.height)) return false;
     image.format = PNG_FORMAT_BGRA;
     KitImage decoded;
     decoded.width = int(image.width);
     decoded.height = int(image.height);
-    decoded.pixels.resize(size_t(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
+    decoded.pixels.resize(size_t(image.width) * size_t(image.height));
+    if (!png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr)) return false;
     out = std::move(decoded);
     return true;
 }
@@ -76,7 +106,7 @@ bool DecodeBmp(const std::vector<uint8_t> &b, KitImage &out)
     }
     const bool topDown = height < 0;
     if (topDown) height = -height;
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    if (!SidesAllowed(width, height)) return false;
     // Only uncompressed data; 32-bit bitfields in the usual order count as such.
     if (!(compression == 0 || (compression == 3 && bits == 32))) return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
@@ -84,15 +114,16 @@ bool DecodeBmp(const std::vector<uint8_t> &b, KitImage &out)
     std::vector<uint32_t> palette;
     if (bits <= 8) {
         if (paletteCount == 0 || paletteCount > (1u << bits)) paletteCount = 1u << bits;
-        const size_t at = 14 + headerSize;
-        if (at + size_t(paletteCount) * paletteEntrySize > b.size()) return false;
+        if (!Within(14, headerSize, b.size())) return false;
+        const size_t at = 14 + size_t(headerSize);
+        if (!Within(at, size_t(paletteCount) * paletteEntrySize, b.size())) return false;
         for (uint32_t i = 0; i < paletteCount; ++i) {
             const size_t e = at + size_t(i) * paletteEntrySize;
             palette.push_back(0xFF000000u | (uint32_t(b[e + 2]) << 16) | (uint32_t(b[e + 1]) << 8) | b[e]);
         }
     }
     const size_t stride = ((size_t(width) * bits + 31) / 32) * 4;
-    if (dataOffset > b.size() || stride * size_t(height) > b.size() - dataOffset) return false;
+    if (!Within(dataOffset, stride * size_t(height), b.size())) return false;
 
     KitImage decoded;
     decoded.width = int(width);
@@ -121,12 +152,18 @@ bool DecodeBmp(const std::vector<uint8_t> &b, KitImage &out)
 
 bool KitDecodeImage(const std::string &path, KitImage &out)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
-    static const uint8_t PNG_SIGNATURE[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0) return DecodePng(bytes, out);
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes, out);
-    return false;
+    // An image within the bound can still be more than the memory holds;
+    // that is an image not shown, as one that cannot be read.
+    try {
+        std::vector<uint8_t> bytes;
+        if (!ReadFileBytes(path, bytes)) return false;
+        static const uint8_t PNG_SIGNATURE[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+        if (bytes.size() >= 8 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0) return DecodePng(bytes, out);
+        if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes, out);
+        return false;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
 }
 
 bool KitWritePng(const std::string &path, const KitImage &image)

@@ -10,6 +10,8 @@ struct KitImage {
     std::vector<uint32_t> pixels;   // 0xAARRGGBB, rows top to bottom
 };
 
-bool KitDecodeImage(const std::string &path, KitImage &out);   // PNG or BMP by content; false if unreadable
+// PNG or BMP by content; false if unreadable, not a regular file, or more
+// than 16384 pixels a side.
+bool KitDecodeImage(const std::string &path, KitImage &out);
 bool KitWritePng(const std::string &path, const KitImage &image);
 bool KitWriteBmp(const std::string &path, const KitImage &image);   // 24-bit, alpha dropped

@@ -1,8 +1,9 @@
 // The kit: the one platform header that the game and the converter include.
-// Window, drawing, text, sound, input, time and random numbers, in the names
+// Window, drawing, text, sound, input, time, random numbers and files, in the names
 // the programs call them by. Two back ends implement it: a window over SDL2
 // and a scripted one for tests; a program links against either unchanged.
 #pragma once
+#include <cstdio>
 
 // ---- Constants ------------------------------------------------------------
 enum {
@@ -76,3 +77,9 @@ int WaitForKey(void);                    // all released, then the next press of
 int GetMilliseconds(void);               // millisecond counter
 int WaitMilliseconds(int ms);            // processes messages while waiting
 int RandomUpTo(int n);                   // uniform in 0..n inclusive
+
+// ---- Files ----------------------------------------------------------------
+// fopen for reading (mode "r" or "rb") of a regular file only; null, with
+// errno set, when the path cannot be opened or names anything else. A FIFO
+// or a device is refused at once: nothing waits for a writer.
+FILE *OpenRegularFile(const char *path, const char *mode);

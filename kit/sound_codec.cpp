@@ -3,10 +3,20 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <cstdio>
+
+#include "kit.h"
+
 bool KitDecodeOgg(const std::string &path, KitPcm &out)
 {
+    // A FIFO or a device in a sound's place is no sound, and is not waited on.
+    std::FILE *stream = OpenRegularFile(path.c_str(), "rb");
+    if (!stream) return false;
     OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0) return false;
+    if (ov_open(stream, &file, nullptr, 0) != 0) {   // the stream is ours until it is opened
+        std::fclose(stream);
+        return false;
+    }
     const vorbis_info *info = ov_info(&file, -1);
     if (!info || info->channels <= 0) {
         ov_clear(&file);

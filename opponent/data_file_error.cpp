@@ -2,25 +2,9 @@
 // weights, so one it cannot use ends it once the user has seen why.
 #include "data_file_error.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "kit.h"
-
-FILE *OpenDataFile(const char *path)
-{
-    FILE *file = fopen(path, "r");
-    if (file == NULL) {
-        return NULL;
-    }
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        fclose(file);
-        return NULL;
-    }
-    return file;
-}
 
 void ShowDataFileError(const char *message)
 {

@@ -118,7 +118,7 @@ static const char BOOK_OPEN_ERROR[] = " Error 0001 : Can not open 'josekiconvert
 
 void LoadOpeningBook()
 {
-    FILE *file = OpenDataFile("josekiconvert.dat");
+    FILE *file = OpenRegularFile("josekiconvert.dat", "r");
     if (file == nullptr) {
         ShowDataFileError(BOOK_OPEN_ERROR);
     }

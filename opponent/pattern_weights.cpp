@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data_file_error.h"
+#include "kit.h"
 #include "search_stack.h"
 #include "square_names.h"
 
@@ -217,7 +218,7 @@ int ReadEvaluationWeights(FILE *file)
 void LoadEvaluationWeights()
 {
     static const char OPEN_ERROR[] = " Error 0001 : Can not open 'hyoka.dat'";
-    FILE *file = OpenDataFile("hyoka.dat");
+    FILE *file = OpenRegularFile("hyoka.dat", "r");
     if (file == NULL) {
         ShowDataFileError(OPEN_ERROR);
     }

@@ -31,6 +31,9 @@ const char *const SUCCESS_TEXT = "変換は正常に終了しました。";
 const char *const ERROR_TEXT = "エラーが発生した可能性があります。ErrorLog.txtを確認してください";
 const char *const READ_LIMIT_TEXT = "99999行より後は変換されていません。ErrorLog.txtを確認してください";
 
+// A run that hangs is cut off, and fails, after this long.
+constexpr int RUN_LIMIT_SECONDS = 120;
+
 std::string Fixture(const std::string &name) { return ReadWholeFile((fs::path(BOOKMILL_DATA) / name).string()); }
 
 struct RunSetup {
@@ -39,6 +42,7 @@ struct RunSetup {
     uint32_t seed = 1;
     std::vector<std::pair<std::string, std::string>> files = {};   // left from an earlier run
     std::vector<std::string> folders = {};                         // outputs in the way as folders
+    std::vector<std::string> fifos = {};                           // FIFOs with no writer
     std::vector<std::pair<std::string, std::string>> links = {};   // name, where it leads
     std::vector<std::pair<std::string, fs::perms>> modes = {};     // given to the files above
     bool readOnly = false;                                         // the folder, during the run
@@ -71,11 +75,12 @@ BookmillRun RunBookmill(const std::string &name, const RunSetup &setup)
         EXPECT_TRUE(out.good()) << "cannot make " << file.first;
     }
     for (const auto &mode : setup.modes) fs::permissions(run / mode.first, mode.second);
+    for (const std::string &fifo : setup.fifos) EXPECT_EQ(mkfifo((run / fifo).c_str(), 0644), 0) << fifo;
     for (const auto &link : setup.links) fs::create_symlink(link.second, run / link.first);
 
     if (setup.readOnly) fs::permissions(run, fs::perms::owner_write, fs::perm_options::remove);
-    const ScriptedRun scripted =
-        RunScripted(BOOKMILL_SCRIPTED, run.string(), dir.string(), setup.script, std::to_string(setup.seed));
+    const ScriptedRun scripted = RunScripted(BOOKMILL_SCRIPTED, run.string(), dir.string(), setup.script,
+                                             std::to_string(setup.seed), RUN_LIMIT_SECONDS);
     if (setup.readOnly) fs::permissions(run, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(scripted.recorded) << name;
     BookmillRun outcome;
@@ -366,11 +371,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BookmillProgram, MissingBookTextShowsTheErrorAndTouchesNoOutput)
 {
-    // A folder opens for reading and fails at the first read: no book text either.
-    for (const bool folder : { false, true }) {
-        SCOPED_TRACE(folder ? "a folder" : "missing");
+    // A folder opens for reading and fails at the first read, a FIFO would
+    // wait for a writer: no book text either.
+    for (const char *const kind : { "missing", "a folder", "a FIFO" }) {
+        SCOPED_TRACE(kind);
         RunSetup fresh{ std::nullopt };
-        if (folder) fresh.folders = { "joseki.txt" };
+        if (kind == std::string("a folder")) fresh.folders = { "joseki.txt" };
+        if (kind == std::string("a FIFO")) fresh.fifos = { "joseki.txt" };
         const BookmillRun none = RunBookmill("missing_joseki", fresh);
         ExpectOpenFailure(none, "joseki.txt");
         EXPECT_TRUE(Entries(none, RecordKind::Clear).empty()) << "drawn on the screen as it was";

@@ -1,9 +1,12 @@
 // The kit's drawing on the scripted back end, read back from the frame's
 // pixels: colour key, opacity, PNG alpha, placement of PNG and BMP, files
-// that do not load, Japanese text and what EndLibrary leaves.
+// that do not load, the bound on an image's sides, Japanese text and what
+// EndLibrary leaves.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "kit.h"
@@ -41,6 +44,55 @@ protected:
     ScratchFolder folder;
     int white = -1;
 };
+
+void AppendBigEndian(std::string &bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += char(value >> shift);
+}
+
+void AppendLittleEndian(std::string &bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i) bytes += char(value >> (8 * i));
+}
+
+void AppendPngChunk(std::string &bytes, const char *type, const std::string &data)
+{
+    const std::string typed = type + data;
+    AppendBigEndian(bytes, uint32_t(data.size()));
+    bytes += typed;
+    AppendBigEndian(bytes, uint32_t(crc32(0, reinterpret_cast<const Bytef *>(typed.data()), uInt(typed.size()))));
+}
+
+// A PNG of a few bytes whose header claims the size: the header chunk, a
+// scrap of pixel data and the end.
+std::string PngClaiming(uint32_t width, uint32_t height)
+{
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    AppendBigEndian(header, width);
+    AppendBigEndian(header, height);
+    header += std::string("\x08\x06\x00\x00\x00", 5);   // 8 bits, RGBA, no interlace
+    AppendPngChunk(bytes, "IHDR", header);
+    AppendPngChunk(bytes, "IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9));
+    AppendPngChunk(bytes, "IEND", "");
+    return bytes;
+}
+
+// A 24-bit BMP's two headers claiming the size, and no pixels.
+std::string BmpClaiming(int32_t width, int32_t height)
+{
+    std::string bytes = "BM";
+    AppendLittleEndian(bytes, 54, 4);   // the file: the headers alone
+    AppendLittleEndian(bytes, 0, 4);
+    AppendLittleEndian(bytes, 54, 4);   // where the pixels start
+    AppendLittleEndian(bytes, 40, 4);
+    AppendLittleEndian(bytes, uint32_t(width), 4);
+    AppendLittleEndian(bytes, uint32_t(height), 4);
+    AppendLittleEndian(bytes, 1, 2);
+    AppendLittleEndian(bytes, 24, 2);
+    bytes += std::string(24, '\0');
+    return bytes;
+}
 
 void ExpectNear(uint32_t actual, uint32_t expected, const char *what)
 {
@@ -157,10 +209,16 @@ TEST_F(KitDrawing, AFileThatDoesNotLoadGivesMinusOneAndDrawsNothing)
         std::ifstream wholeBmp(folder.File("whole.bmp"), std::ios::binary);
         std::string bmp((std::istreambuf_iterator<char>(wholeBmp)), std::istreambuf_iterator<char>());
         std::ofstream(folder.File("cut.bmp"), std::ios::binary) << bmp.substr(0, 60);
+        // Headers that claim a million pixels a side; nothing may be allocated from them.
+        std::ofstream(folder.File("huge.png"), std::ios::binary) << PngClaiming(1000000, 1000000);
+        std::ofstream(folder.File("huge.bmp"), std::ios::binary) << BmpClaiming(1000000, 1000000);
+        std::ofstream(folder.File("huge_top_down.bmp"), std::ios::binary) << BmpClaiming(1000000, -1000000);
     }
     DrawWhiteBackground();
     const std::vector<uint32_t> before = Frame();
-    for (const char *name : { "missing.png", "text.png", "cut.png", "cut.bmp", "画像/ない.bmp" }) {
+    const char *const names[] = { "missing.png",   "text.png", "cut.png",  "cut.bmp",
+                                  "画像/ない.bmp", "huge.png", "huge.bmp", "huge_top_down.bmp" };
+    for (const char *name : names) {
         SCOPED_TRACE(name);
         const int handle = LoadImageFile(folder.File(name).c_str(), 0);
         EXPECT_EQ(handle, -1);
@@ -172,8 +230,49 @@ TEST_F(KitDrawing, AFileThatDoesNotLoadGivesMinusOneAndDrawsNothing)
     int drawnMinusOne = 0;
     for (const RecordEntry &e : KitScriptRecord())
         if (e.kind == RecordKind::Image && e.handle == -1) ++drawnMinusOne;
-    EXPECT_EQ(drawnMinusOne, 10) << "every call is in the record";
+    EXPECT_EQ(drawnMinusOne, int(2 * std::size(names))) << "every call is in the record";
 }
+
+// Both readers share one bound on the sides: whole images of one pixel's
+// breadth, at the bound and one past it.
+struct ImageSideCase {
+    const char *name;
+    bool png;
+    int width, height;
+    bool loads;
+};
+
+// A row is named by its name in the test list and in a failure.
+void PrintTo(const ImageSideCase &c, std::ostream *out) { *out << c.name; }
+
+class KitImageSides : public KitDrawing, public ::testing::WithParamInterface<ImageSideCase> {};
+
+TEST_P(KitImageSides, LoadUpTo16384PixelsASideAndNoMore)
+{
+    const ImageSideCase &c = GetParam();
+    const KitImage image = MakeImage(c.width, c.height, 0xFF00FF00);
+    const std::string path = folder.File(std::string(c.name) + (c.png ? ".png" : ".bmp"));
+    ASSERT_TRUE(c.png ? KitWritePng(path, image) : KitWriteBmp(path, image));
+    const int handle = LoadImageFile(path.c_str(), 0);
+    if (!c.loads) {
+        EXPECT_EQ(handle, -1);
+        return;
+    }
+    ASSERT_GE(handle, 0);
+    DrawImage(0, 0, handle, 0);
+    EXPECT_EQ(KitScriptPixel(0, 0), 0x00FF00u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, KitImageSides,
+                         ::testing::Values(ImageSideCase{ "png_wide_16384", true, 16384, 1, true },
+                                           ImageSideCase{ "png_tall_16384", true, 1, 16384, true },
+                                           ImageSideCase{ "png_wide_16385", true, 16385, 1, false },
+                                           ImageSideCase{ "png_tall_16385", true, 1, 16385, false },
+                                           ImageSideCase{ "bmp_wide_16384", false, 16384, 1, true },
+                                           ImageSideCase{ "bmp_tall_16384", false, 1, 16384, true },
+                                           ImageSideCase{ "bmp_wide_16385", false, 16385, 1, false },
+                                           ImageSideCase{ "bmp_tall_16385", false, 1, 16385, false }),
+                         [](const ::testing::TestParamInfo<ImageSideCase> &info) { return info.param.name; });
 
 TEST_F(KitDrawing, JapaneseTextDrawsAtItsPositionAndNewlineStartsASecondLine)
 {

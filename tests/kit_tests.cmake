@@ -1,5 +1,5 @@
-# The kit's tests: drawing, sound, input and the scripted back end's own
-# interface in one binary on the scripted kit; the window back end under X.
+# The kit's tests: drawing, sound, input, file opening and the scripted back
+# end's own interface in one binary on the scripted kit; the window back end under X.
 
 # The probe program, once with each back end.
 add_executable(window_probe ${CMAKE_CURRENT_SOURCE_DIR}/window_probe.cpp)
@@ -13,7 +13,8 @@ add_executable(kit_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/kit_drawing_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/kit_sound_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/kit_input_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/kit_script_test.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/kit_script_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/kit_file_test.cpp)
 target_link_libraries(kit_tests PRIVATE kit_scripted PkgConfig::KIT_TEST_VORBISENC GTest::gtest_main)
 target_compile_definitions(kit_tests PRIVATE WINDOW_PROBE_SCRIPTED="$<TARGET_FILE:window_probe_scripted>")
 add_dependencies(kit_tests window_probe_scripted)

@@ -1,5 +1,5 @@
 // The scripted program run whole with the computer opponent: a book file
-// that cannot be read, or a folder in place of a data file, ends the
+// that cannot be read, or a folder or a FIFO in place of a data file, ends the
 // program on its error screen, a game of the
 // computer against itself runs from the start screen to the result, and so
 // does a game of a person against it with take-backs in the middle.
@@ -97,40 +97,60 @@ TEST(OpponentProgram, ABookThatCannotBeReadEndsOnItsErrorScreenWithStatus1)
     }
 }
 
-TEST(OpponentProgram, AFolderInPlaceOfADataFileIsAFileThatCannotBeOpened)
+// What stands in a data file's place: a folder opens for reading and then
+// fails every read; a FIFO with no writer would hold the open for good.
+enum class NotAFile { Folder, Fifo };
+
+struct NotAFileCase {
+    const char *name;
+    const char *file;
+    NotAFile kind;
+    const char *script;   // to the file's error screen and a key there
+};
+
+// A row is named by its name in the test list and in a failure.
+void PrintTo(const NotAFileCase &c, std::ostream *out) { *out << c.name; }
+
+const char *const BOOK_ERROR_KEY = "1000 key_down 57\n1100 key_up 57\n";
+const char *const WEIGHTS_ERROR_KEY =
+    "600 key_down 11\n700 key_up 11\n1800 key_down 11\n1900 key_up 11\n"
+    "2600 key_down 28\n2700 key_up 28\n4000 key_down 57\n4100 key_up 57\n";
+
+class DataFileNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(DataFileNotAFile, IsAFileThatCannotBeOpened)
 {
-    // A folder opens for reading and then fails every read; it is no empty file.
-    const struct {
-        const char *file;
-        const char *script;   // to the file's error screen and a key there
-    } cases[] = {
-        { "josekiconvert.dat", "1000 key_down 57\n1100 key_up 57\n" },
-        { "hyoka.dat",
-          "600 key_down 11\n700 key_up 11\n1800 key_down 11\n1900 key_up 11\n"
-          "2600 key_down 28\n2700 key_up 28\n4000 key_down 57\n4100 key_up 57\n" },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string file = c.file;
-        const std::string dir = std::string(OPPONENT_PROGRAM_RUNS) + "/folder_" + file;
-        MakeGameRunFolder(dir, file == "josekiconvert.dat" ? nullptr : "", file == "hyoka.dat" ? nullptr : "");
-        ASSERT_EQ(mkdir((dir + "/" + file).c_str(), 0755), 0);
-        ScriptedRun run = RunIn(dir, c.script, 20);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, "");
-        // The cleared screen with the one line, a key, and nothing more.
-        ASSERT_GE(run.record.size(), 3u);
-        const RecordEntry *last = &run.record.back();
-        EXPECT_EQ(last[-2].kind, RecordKind::Clear);
-        EXPECT_EQ(last[-1].kind, RecordKind::Text);
-        EXPECT_EQ(last[-1].text, " Error 0001 : Can not open '" + file + "'");
-        EXPECT_EQ(last[-1].x, 20);
-        EXPECT_EQ(last[-1].y, 20);
-        EXPECT_EQ(last[-1].colour, MakeColour(25, 255, 255));
-        EXPECT_EQ(last[0].kind, RecordKind::WaitForKey);
-        EXPECT_EQ(last[0].value, KEY_CODE_SPACE) << "it waited for the key";
-    }
+    const NotAFileCase &c = GetParam();
+    const std::string file = c.file;
+    const std::string dir = std::string(OPPONENT_PROGRAM_RUNS) + "/" + c.name;
+    MakeGameRunFolder(dir, file == "josekiconvert.dat" ? nullptr : "", file == "hyoka.dat" ? nullptr : "");
+    const std::string path = dir + "/" + file;
+    const int made = c.kind == NotAFile::Folder ? mkdir(path.c_str(), 0755) : mkfifo(path.c_str(), 0644);
+    ASSERT_EQ(made, 0) << path;
+    // The time limit turns a hang into a failed run.
+    ScriptedRun run = RunIn(dir, c.script, 20);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    // The cleared screen with the one line, a key, and nothing more.
+    ASSERT_GE(run.record.size(), 3u);
+    const RecordEntry *last = &run.record.back();
+    EXPECT_EQ(last[-2].kind, RecordKind::Clear);
+    EXPECT_EQ(last[-1].kind, RecordKind::Text);
+    EXPECT_EQ(last[-1].text, " Error 0001 : Can not open '" + file + "'");
+    EXPECT_EQ(last[-1].x, 20);
+    EXPECT_EQ(last[-1].y, 20);
+    EXPECT_EQ(last[-1].colour, MakeColour(25, 255, 255));
+    EXPECT_EQ(last[0].kind, RecordKind::WaitForKey);
+    EXPECT_EQ(last[0].value, KEY_CODE_SPACE) << "it waited for the key";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    OpponentProgram, DataFileNotAFile,
+    ::testing::Values(NotAFileCase{ "folder_book", "josekiconvert.dat", NotAFile::Folder, BOOK_ERROR_KEY },
+                      NotAFileCase{ "folder_weights", "hyoka.dat", NotAFile::Folder, WEIGHTS_ERROR_KEY },
+                      NotAFileCase{ "fifo_book", "josekiconvert.dat", NotAFile::Fifo, BOOK_ERROR_KEY },
+                      NotAFileCase{ "fifo_weights", "hyoka.dat", NotAFile::Fifo, WEIGHTS_ERROR_KEY }),
+    [](const ::testing::TestParamInfo<NotAFileCase> &info) { return info.param.name; });
 
 // Answers 1 for black and for white, then Enter.
 const char *const BOTH_COMPUTER =

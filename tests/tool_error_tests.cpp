@@ -99,6 +99,9 @@ const Case CASES[] = {
     // A folder in a data file's place is a file that cannot be opened.
     { "analyse_weights_folder", Shell("mkdir hyoka.dat && " + ANALYSE_COMMAND), "", nullptr, POSITION, 1,
       "analyse: Error 0001 : Can not open 'hyoka.dat'\n" },
+    // So is a FIFO, at once: no open waits for a writer.
+    { "analyse_weights_fifo", Shell("mkfifo hyoka.dat && " + ANALYSE_COMMAND), "", nullptr, POSITION, 1,
+      "analyse: Error 0001 : Can not open 'hyoka.dat'\n" },
     { "analyse_bad_weights", ANALYSE_COMMAND, "", BAD_WEIGHTS, POSITION, 1,
       "analyse: Error 0002 : 'hyoka.dat'is invalid.\n" },
     { "analyse_help", ANALYSE_COMMAND + " --help", "", "", POSITION, 0,
@@ -167,6 +170,8 @@ const Case CASES[] = {
     { "engine_no_book", ENGINE, nullptr, "", "name\n", 1,
       "gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
     { "engine_book_folder", Shell("mkdir josekiconvert.dat && " + ENGINE), nullptr, "", "name\n", 1,
+      "gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
+    { "engine_book_fifo", Shell("mkfifo josekiconvert.dat && " + ENGINE), nullptr, "", "name\n", 1,
       "gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
     { "engine_bad_book", ENGINE, BAD_BOOK, "", "name\n", 1,
       "gtp_engine: Error 0002 : 'josekiconvert.dat' is invalid.\n" },
