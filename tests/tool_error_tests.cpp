@@ -430,6 +430,8 @@ const Case CASES[] = {
       nullptr, "", A_LINE, 2,
       "make_book.sh: BOOK_LINES='entries/entries3.txt' is one of the entries files, which the run begins afresh\n",
       KEPT },
+    { "make_book_joseki_among_entries", MakeBookHere("BOOK_JOSEKI=entries/entries0.txt"), nullptr, "", "", 2,
+      "make_book.sh: BOOK_JOSEKI='entries/entries0.txt' is one of the entries files, which the run begins afresh\n" },
     { "make_book_build_failed", MakeBookHere("BOOK_NO_BUILD=0"), nullptr, "", A_LINE, 1,
       "make_book.sh: the build of deep_book and make_joseki in " BOOK_BUILD_DIR " failed\n", KEPT,
       FAILING_BUILD.c_str(), true },

@@ -62,14 +62,16 @@ if [ -n "${KNOWN:-}" ]; then
   require_readable make_book.sh "$KNOWN"
   inputs+=(KNOWN "$KNOWN")
 fi
-# The run begins the entries afresh, so no input may be one of them.
-for ((i = 0; i < ${#inputs[@]}; i += 2)); do
-  case "$(realpath -m -- "${inputs[i + 1]}")" in
+outputs=(BOOK_ANALYSIS "$analysis" BOOK_JOSEKI "$joseki")
+# The run begins the entries afresh, so no other file may be one of them.
+files=("${inputs[@]}" "${outputs[@]}")
+for ((i = 0; i < ${#files[@]}; i += 2)); do
+  case "$(realpath -m -- "${files[i + 1]}")" in
     "$(realpath -m -- "$entries")"/entries*.txt)
-      refuse_arguments make_book.sh "${inputs[i]}='${inputs[i + 1]}' is one of the entries files, which the run begins afresh" ;;
+      refuse_arguments make_book.sh "${files[i]}='${files[i + 1]}' is one of the entries files, which the run begins afresh" ;;
   esac
 done
-require_distinct make_book.sh BOOK_ANALYSIS "$analysis" BOOK_JOSEKI "$joseki" -- "${inputs[@]}"
+require_distinct make_book.sh "${outputs[@]}" -- "${inputs[@]}"
 require_writable make_book.sh "$analysis"
 require_writable make_book.sh "$joseki"
 require_creatable make_book.sh "$entries/entries0.txt"
