@@ -22,7 +22,14 @@ fi
 dir="${1:-$root/build}"
 shift || true
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$root" -B "$dir" "$@" >/dev/null
+# A failed build ends with 1 whatever make answered: 2 is a wrong command line.
+if ! cmake -S "$root" -B "$dir" "$@" >/dev/null; then
+  echo "build.sh: cmake could not configure $dir" >&2
+  exit 1
+fi
 targets=()
 for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$dir" -j "$jobs" "${targets[@]}"
+if ! cmake --build "$dir" -j "$jobs" "${targets[@]}"; then
+  echo "build.sh: the build in $dir failed" >&2
+  exit 1
+fi

@@ -2,8 +2,9 @@
 // source: the same file from one process and from three, a reply for every
 // position after four moves, every reply legal, the hand-written line's
 // answer-only move kept, and make_joseki accepting what it writes. Then
-// make_book.sh over them: the same files, and when stopped, no process
-// left running and the outputs as they were.
+// make_book.sh over them: the same files whatever JOBS is, however written;
+// when the book cannot be written, the analysis as it was; and when stopped,
+// no process left running and the outputs as they were.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -23,6 +24,7 @@
 
 #include "joseki_lines.h"
 #include "othello_bitboard.h"
+#include "shell_quote.h"
 #include "tool_test_files.h"
 
 namespace {
@@ -99,7 +101,7 @@ TEST_F(DeepBookTest, OneProcessOrThreeWriteTheSameLegalBook)
         }
         level = next;
     }
-    EXPECT_EQ(0, RunIn(std::string(MAKE_JOSEKI) + " joseki.txt lines.txt one.txt 2>/dev/null"));
+    EXPECT_EQ(0, RunIn(ShellQuote(MAKE_JOSEKI) + " -o joseki.txt lines.txt one.txt 2>/dev/null"));
 }
 
 TEST_F(DeepBookTest, AMoveAHandWrittenLineOnlyAnswersIsNeverTheBooksReply)
@@ -121,7 +123,7 @@ TEST_F(DeepBookTest, AMoveAHandWrittenLineOnlyAnswersIsNeverTheBooksReply)
     lines.close();
     const std::string book = GrowAndWrite(1, "answered.txt");
     EXPECT_EQ(std::string::npos, book.find("\nf5 " + reply + "\n"));
-    EXPECT_EQ(0, RunIn(std::string(MAKE_JOSEKI) + " joseki2.txt lines.txt answered.txt 2>/dev/null"));
+    EXPECT_EQ(0, RunIn(ShellQuote(MAKE_JOSEKI) + " -o joseki2.txt lines.txt answered.txt 2>/dev/null"));
 }
 
 TEST_F(DeepBookTest, KnownRepliesAreTakenAsTheyStand)
@@ -158,24 +160,53 @@ void WriteOldOutputs()
     std::ofstream(RUNS + "/joseki.txt") << OLD_BOOK;
 }
 
-TEST_F(DeepBookTest, MakeBookWritesWhatTheToolsWrite)
+// JOBS and the search's settings as make_book.sh reads them, leading zeros
+// included: decimal, never octal, so that every process runs; shards: the
+// entries files the processes leave.
+struct MakeBookCase {
+    const char *settings;
+    int shards;
+};
+
+void PrintTo(const MakeBookCase &c, std::ostream *out) { *out << c.settings; }
+
+class MakeBookTest : public DeepBookTest, public ::testing::WithParamInterface<MakeBookCase> {};
+
+TEST_P(MakeBookTest, WritesWhatTheToolsWrite)
 {
     const std::string expected = GrowAndWrite(1, "expected.txt");
-    ASSERT_EQ(0, RunIn(std::string(MAKE_JOSEKI) + " expected_joseki.txt lines.txt expected.txt 2>/dev/null"));
+    ASSERT_EQ(0, RunIn(ShellQuote(MAKE_JOSEKI) + " -o expected_joseki.txt lines.txt expected.txt 2>/dev/null"));
     WriteOldOutputs();
-    EXPECT_EQ(0, RunIn("env " + MakeBookSettings("JOBS=2 DEPTH=3 FILTER=2 MARGIN=30 PLIES=2 MAIN=7") +
-                       " '" MAKE_BOOK "' 2> err.txt"));
+    EXPECT_EQ(0,
+              RunIn("env " +
+                    MakeBookSettings("DEPTH=3 FILTER=2 MARGIN=30 PLIES=2 MAIN=7 " + std::string(GetParam().settings)) +
+                    " " + ShellQuote(MAKE_BOOK) + " 2> err.txt"));
     EXPECT_EQ(ReadAll(RUNS + "/analysis.txt"), expected);
     EXPECT_EQ(ReadAll(RUNS + "/joseki.txt"), ReadAll(RUNS + "/expected_joseki.txt"));
     const std::string err = ReadAll(RUNS + "/err.txt");
     // 63 roots: the positions after four moves and the Tiger, each once for each side.
     EXPECT_NE(err.find("growing the book: roots for black and white 126 of 126, "), std::string::npos) << err;
+    for (int shard = 0; shard <= GetParam().shards; shard++) {
+        const bool there = access((RUNS + "/entries/entries" + std::to_string(shard) + ".txt").c_str(), F_OK) == 0;
+        EXPECT_EQ(there, shard < GetParam().shards) << "entries" << shard << ".txt";
+    }
+}
 
-    // A book that cannot be written leaves the run failed, with the reason.
+INSTANTIATE_TEST_SUITE_P(Jobs, MakeBookTest,
+                         ::testing::Values(MakeBookCase{ "JOBS=2", 2 }, MakeBookCase{ "JOBS=08 DEPTH=03", 8 },
+                                           MakeBookCase{ "JOBS=010", 10 }));
+
+TEST_F(DeepBookTest, ABookThatCannotBeWrittenLeavesTheAnalysisAsItWas)
+{
+    // The analysis could be written; the book, the second output, cannot.
+    WriteOldOutputs();
+    ASSERT_EQ(0, RunIn("cp analysis.txt analysis_before.txt"));
     EXPECT_EQ(1, WEXITSTATUS(RunIn("env " + MakeBookSettings("JOBS=1 DEPTH=1 PLIES=1 MAIN=5") +
-                                   " BOOK_JOSEKI=/dev/full '" MAKE_BOOK "' 2> err.txt")));
-    EXPECT_NE(ReadAll(RUNS + "/err.txt").find("make_joseki: cannot write /dev/full: No space left on device\n"),
-              std::string::npos);
+                                   " BOOK_JOSEKI=/dev/full " + ShellQuote(MAKE_BOOK) + " 2> err.txt")));
+    const std::string err = ReadAll(RUNS + "/err.txt");
+    EXPECT_NE(err.find("make_book.sh: cannot write /dev/full: No space left on device\n"), std::string::npos) << err;
+    EXPECT_EQ(0, RunIn("cmp analysis_before.txt analysis.txt")) << "the analysis was replaced";
+    EXPECT_EQ(0, RunIn("test -z \"$(ls -A | grep new-)\"")) << "a file left beside the outputs";
 }
 
 // The processes whose command line holds text, by their /proc entries.

@@ -23,6 +23,7 @@
 #include "opening_book.h"
 #include "opponent_test_support.h"
 #include "program_run_support.h"
+#include "shell_quote.h"
 #include "start_up.h"
 
 namespace {
@@ -222,7 +223,8 @@ TEST(ShippedBookFiles, DataJosekiTxtIsWhatItsSourcesMake)
 {
     const std::string dir = std::string(BOOKMILL_RUNS) + "/joseki_remade";
     Shell("rm -rf '" + dir + "' && mkdir -p '" + dir + "'");
-    Shell("'" MAKE_JOSEKI "' '" + dir + "/joseki.txt' " JOSEKI_SOURCES " 2> '" + dir + "/err.txt'");
+    Shell(ShellQuote(MAKE_JOSEKI) + " -o " + ShellQuote(dir + "/joseki.txt") + " " JOSEKI_SOURCES " 2> " +
+          ShellQuote(dir + "/err.txt"));
     EXPECT_EQ(ReadWholeFile(dir + "/joseki.txt"), ReadWholeFile(JOSEKI_TXT))
         << "run make_joseki again to bring data/joseki.txt up to date";
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "shell_quote.h"
 #include "tool_test_files.h"
 
 namespace {
@@ -86,12 +87,24 @@ const std::string GAMES_SCRIPT = TOOLS + "/training/make_training_games.sh'";
 // files in the case's folder.
 const std::string MAKE_JOSEKI_COMMAND = "'" MAKE_JOSEKI "'";
 const std::string DEEP_BOOK_COMMAND = "'" DEEP_BOOK "'";
+// The row's settings come last, so that they may stand in for any of these.
 std::string MakeBookHere(const std::string &settings)
 {
-    return "env " + settings + " BOOK_BUILD='" BOOK_BUILD_DIR "' BOOK_NO_BUILD=1 BOOK_WEIGHTS=hyoka.dat" +
-           " BOOK_ANALYSIS=analysis.txt BOOK_JOSEKI=kept.txt BOOK_ENTRIES=entries " + TOOLS + "/book/make_book.sh'";
+    return "env BOOK_BUILD='" BOOK_BUILD_DIR "' BOOK_NO_BUILD=1 BOOK_WEIGHTS=hyoka.dat BOOK_ANALYSIS=analysis.txt" +
+           std::string(" BOOK_JOSEKI=kept.txt BOOK_ENTRIES=entries ") + settings + " " + TOOLS + "/book/make_book.sh'";
 }
 const char A_LINE[] = "f5 d6\n";   // a line of play, and an entry of grow as well
+
+// A cmake on PATH before the real one whose build fails as make fails, with
+// 2, so that a script's answer to a failed build shows without building.
+const std::string FAILING_BUILD = "PATH=" + ShellQuote(FAILING_CMAKE_DIR) + ":\"$PATH\"";
+
+// The command, then a check that it made no PATH: a PATH there fails the row.
+std::string MakingNothing(const std::string &command, const std::string &path)
+{
+    return Shell(command + "; status=\\$?; if [ -e " + ShellQuote(path) + " ]; then echo " + ShellQuote(path) +
+                 " was made >&2; status=99; fi; exit \\$status");
+}
 
 const Case CASES[] = {
     { "analyse_no_weights", ANALYSE_COMMAND, "", nullptr, POSITION, 1,
@@ -227,6 +240,17 @@ const Case CASES[] = {
       1, "train_weights: cannot write .: it is a folder\n" },
     { "trainer_out_full", TRAINER + " --games " + GAMES + " --out /dev/full", nullptr, nullptr, "", 1,
       "train_weights: cannot write /dev/full: No space left on device\n", nullptr, "", true },
+    // The second output failing leaves the first as it was too.
+    { "trainer_fitted_full", TRAINER + " --games " + GAMES + " --out hyoka.dat --fitted /dev/full", nullptr,
+      OLD_WEIGHTS, "", 1, "train_weights: cannot write /dev/full: No space left on device\n", nullptr, "", true },
+    // An output that is an input, or both outputs one file, by any name.
+    { "trainer_out_is_games", TRAINER + " --games kept.txt --out ./kept.txt", nullptr, nullptr, "", 2,
+      "train_weights: --out ./kept.txt would overwrite the input --games kept.txt\nusage: train_weights", KEPT },
+    { "trainer_fitted_is_games", TRAINER + " --games kept.txt --out hyoka.dat --fitted kept.txt", nullptr, OLD_WEIGHTS,
+      "", 2, "train_weights: --fitted kept.txt would overwrite the input --games kept.txt\n", KEPT },
+    { "trainer_fitted_is_out",
+      Shell("ln -s hyoka.dat link.dat && " + TRAINER + " --games kept.txt --out hyoka.dat --fitted link.dat"), nullptr,
+      OLD_WEIGHTS, "", 2, "train_weights: --out hyoka.dat and --fitted link.dat are the same file\n", KEPT },
 
     { "train_weights_help", TRAIN_SCRIPT + " --help", "", "", "", 0, "usage: tools/training/train_weights.sh" },
     { "train_weights_unknown", TRAIN_SCRIPT + " --threads 4", "", "", "", 2,
@@ -234,14 +258,32 @@ const Case CASES[] = {
     { "train_weights_too_many", TRAIN_SCRIPT + " games.txt out.dat more", "", "", "", 2,
       "train_weights.sh: unexpected argument 'more'\nusage: tools/training/train_weights.sh" },
     { "train_weights_threads_word", TRAIN_SCRIPT + " in.txt hyoka.dat", nullptr, OLD_WEIGHTS, SOME_GAMES, 2,
-      "train_weights.sh: TRAIN_THREADS='x' is not a whole number from 1 up\nusage: tools/training/train_weights.sh",
+      "train_weights.sh: TRAIN_THREADS='x' is not a whole number from 1 to 256\nusage: tools/training/train_weights.sh",
       nullptr, "TRAIN_THREADS=x" },
-    { "train_weights_games_folder", TRAIN_SCRIPT + " . hyoka.dat", nullptr, OLD_WEIGHTS, "", 2,
-      "train_weights.sh: cannot read .: it is a folder\nusage: tools/training/train_weights.sh" },
+    { "train_weights_threads_zero", TRAIN_SCRIPT + " in.txt hyoka.dat", nullptr, OLD_WEIGHTS, SOME_GAMES, 2,
+      "train_weights.sh: TRAIN_THREADS='0' is not a whole number from 1 to 256\nusage:", nullptr, "TRAIN_THREADS=0" },
+    { "train_weights_threads_huge", TRAIN_SCRIPT + " in.txt hyoka.dat", nullptr, OLD_WEIGHTS, SOME_GAMES, 2,
+      "train_weights.sh: TRAIN_THREADS='99999999999' is not a whole number from 1 to 256\nusage:", nullptr,
+      "TRAIN_THREADS=99999999999" },
+    // Decimal 300 despite its zero (as octal it would be 192, in range).
+    { "train_weights_threads_leading_zero", TRAIN_SCRIPT + " in.txt hyoka.dat", nullptr, OLD_WEIGHTS, SOME_GAMES, 2,
+      "train_weights.sh: TRAIN_THREADS='0300' is not a whole number from 1 to 256\nusage:", nullptr,
+      "TRAIN_THREADS=0300" },
+    // A file that cannot be read or written is 1, as in the programs.
+    { "train_weights_games_folder", TRAIN_SCRIPT + " . hyoka.dat", nullptr, OLD_WEIGHTS, "", 1,
+      "train_weights.sh: cannot read .: it is a folder\n" },
     { "train_weights_games_empty", TRAIN_SCRIPT + " in.txt hyoka.dat", nullptr, OLD_WEIGHTS, "", 1,
       "train_weights.sh: in.txt holds no games\n" },
-    { "train_weights_out_unwritable", TRAIN_SCRIPT + " in.txt /proc/hyoka.dat", nullptr, nullptr, SOME_GAMES, 2,
+    { "train_weights_games_blank", TRAIN_SCRIPT + " in.txt hyoka.dat", nullptr, OLD_WEIGHTS, "\n\n\r\n", 1,
+      "train_weights.sh: in.txt holds no games\n" },
+    { "train_weights_no_folder_made", MakingNothing(TRAIN_SCRIPT + " in.txt new/sub/hyoka.dat", "new"), nullptr,
+      nullptr, "", 1, "train_weights.sh: in.txt holds no games\n" },
+    { "train_weights_out_unwritable", TRAIN_SCRIPT + " in.txt /proc/hyoka.dat", nullptr, nullptr, SOME_GAMES, 1,
       "train_weights.sh: cannot write /proc/hyoka.dat: the folder /proc takes no new file\n" },
+    { "train_weights_out_is_games", TRAIN_SCRIPT + " kept.txt ./kept.txt", nullptr, nullptr, "", 2,
+      "train_weights.sh: OUT ./kept.txt would overwrite the input GAMES kept.txt\nusage:", KEPT },
+    { "train_weights_build_failed", TRAIN_SCRIPT + " in.txt hyoka.dat", nullptr, OLD_WEIGHTS, SOME_GAMES, 1,
+      "train_weights.sh: the build of train_weights failed\n", nullptr, FAILING_BUILD.c_str(), true },
 
     // gtp-rhino is no program here; RHINO names one where the check of it is not the point.
     { "training_games_help", GAMES_SCRIPT + " --help", "", "", "", 0, "usage: tools/training/make_training_games.sh" },
@@ -250,12 +292,27 @@ const Case CASES[] = {
     { "training_games_unknown", GAMES_SCRIPT + " referee --jobs 4", "", "", "", 2,
       "make_training_games.sh: unknown option '--jobs'\nusage: tools/training/make_training_games.sh" },
     { "training_games_seed_word", GAMES_SCRIPT + " /bin/true new.txt", "", "", "", 2,
-      "make_training_games.sh: SEED_BASE='abc' is not a whole number from 0 up\nusage:", nullptr,
+      "make_training_games.sh: SEED_BASE='abc' is not a whole number from 0 to 2147483639\nusage:", nullptr,
       "RHINO=/bin/true SEED_BASE=abc" },
+    // The last setting's seed, SEED_BASE + 8, within the referee's --seed.
+    { "training_games_seed_too_big", GAMES_SCRIPT + " /bin/true new.txt", "", "", "", 2,
+      "make_training_games.sh: SEED_BASE='2147483640' is not a whole number from 0 to 2147483639\nusage:", nullptr,
+      "RHINO=/bin/true SEED_BASE=2147483640" },
     { "training_games_jobs_zero", GAMES_SCRIPT + " /bin/true new.txt", "", "", "", 2,
-      "make_training_games.sh: JOBS='0' is not a whole number from 1 up\nusage:", nullptr, "RHINO=/bin/true JOBS=0" },
+      "make_training_games.sh: JOBS='0' is not a whole number from 1 to 256\nusage:", nullptr,
+      "RHINO=/bin/true JOBS=0" },
+    // The referee's --jobs range, checked before the first game.
+    { "training_games_jobs_300", GAMES_SCRIPT + " /bin/true new.txt", "", "", "", 2,
+      "make_training_games.sh: JOBS='300' is not a whole number from 1 to 256\nusage:", nullptr,
+      "RHINO=/bin/true JOBS=300" },
+    { "training_games_jobs_leading_zero", GAMES_SCRIPT + " /bin/true new.txt", "", "", "", 2,
+      "make_training_games.sh: JOBS='0300' is not a whole number from 1 to 256\nusage:", nullptr,
+      "RHINO=/bin/true JOBS=0300" },
     { "training_games_count_word", GAMES_SCRIPT + " /bin/true new.txt many", "", "", "", 2,
-      "make_training_games.sh: GAMES_PER_SETTING='many' is not a whole number from 1 up\nusage:", nullptr,
+      "make_training_games.sh: GAMES_PER_SETTING='many' is not a whole number from 1 to 1000000\nusage:", nullptr,
+      "RHINO=/bin/true" },
+    { "training_games_count_too_big", GAMES_SCRIPT + " /bin/true new.txt 1000001", "", "", "", 2,
+      "make_training_games.sh: GAMES_PER_SETTING='1000001' is not a whole number from 1 to 1000000\nusage:", nullptr,
       "RHINO=/bin/true" },
     { "training_games_no_referee", GAMES_SCRIPT + " ./referee new.txt", "", "", "", 2,
       "make_training_games.sh: REFEREE './referee' is not a program\nusage:", nullptr, "RHINO=/bin/true" },
@@ -264,7 +321,7 @@ const Case CASES[] = {
     // The games already there are never written over, the committed ones least of all.
     { "training_games_out_exists", GAMES_SCRIPT + " /bin/false hyoka.dat", "", SOME_GAMES, "", 1,
       "make_training_games.sh: hyoka.dat exists; name a new OUT", nullptr, "RHINO=/bin/true" },
-    { "training_games_out_unwritable", GAMES_SCRIPT + " /bin/true /proc/new.txt", "", "", "", 2,
+    { "training_games_out_unwritable", GAMES_SCRIPT + " /bin/true /proc/new.txt", "", "", "", 1,
       "make_training_games.sh: cannot write /proc/new.txt: the folder /proc takes no new file\n", nullptr,
       "RHINO=/bin/true" },
 
@@ -294,20 +351,34 @@ const Case CASES[] = {
       "deps.sh: unexpected argument 'all'\nusage: scripts/deps.sh" },
     { "script_build_file", SCRIPTS + "/build.sh' in.txt", nullptr, nullptr, "", 2,
       "build.sh: 'in.txt' is not a folder\nusage: scripts/build.sh" },
+    // A failed build is 1, whatever make answered.
+    { "script_build_failed", SCRIPTS + "/build.sh' out", nullptr, nullptr, "", 1, "build.sh: the build in out failed\n",
+      nullptr, FAILING_BUILD.c_str(), true },
 
     // The book tools: make_joseki, deep_book and make_book.sh.
     { "make_joseki_help", MAKE_JOSEKI_COMMAND + " --help", nullptr, nullptr, "", 0,
-      "usage: make_joseki OUTPUT SOURCE...\n" },
-    { "make_joseki_unknown", MAKE_JOSEKI_COMMAND + " --force kept.txt in.txt", nullptr, nullptr, A_LINE, 2,
+      "usage: make_joseki -o OUTPUT SOURCE...\n" },
+    { "make_joseki_unknown", MAKE_JOSEKI_COMMAND + " --force -o kept.txt in.txt", nullptr, nullptr, A_LINE, 2,
       "make_joseki: unknown option '--force'\nusage: make_joseki", KEPT },
-    { "make_joseki_no_source", MAKE_JOSEKI_COMMAND + " kept.txt", nullptr, nullptr, A_LINE, 2,
+    { "make_joseki_no_source", MAKE_JOSEKI_COMMAND + " -o kept.txt", nullptr, nullptr, A_LINE, 2,
       "make_joseki: missing SOURCE\nusage: make_joseki", KEPT },
-    { "make_joseki_folder_source", MAKE_JOSEKI_COMMAND + " kept.txt .", nullptr, nullptr, A_LINE, 1,
+    { "make_joseki_folder_source", MAKE_JOSEKI_COMMAND + " -o kept.txt .", nullptr, nullptr, A_LINE, 1,
       "make_joseki: cannot read .: it is a folder\n", KEPT },
-    { "make_joseki_empty_source", MAKE_JOSEKI_COMMAND + " kept.txt in.txt", nullptr, nullptr, "", 1,
+    { "make_joseki_empty_source", MAKE_JOSEKI_COMMAND + " -o kept.txt in.txt", nullptr, nullptr, "", 1,
       "make_joseki: in.txt holds no lines of play\n", KEPT },
-    { "make_joseki_full", MAKE_JOSEKI_COMMAND + " /dev/full in.txt", nullptr, nullptr, A_LINE, 1,
+    { "make_joseki_full", MAKE_JOSEKI_COMMAND + " -o /dev/full in.txt", nullptr, nullptr, A_LINE, 1,
       "make_joseki: cannot write /dev/full: No space left on device\n" },
+    // The sources with -o forgotten: none of them becomes the output.
+    { "make_joseki_output_forgotten", MAKE_JOSEKI_COMMAND + " kept.txt in.txt", nullptr, nullptr, A_LINE, 2,
+      "make_joseki: missing -o OUTPUT\nusage: make_joseki", KEPT },
+    // An output that is a source: by its name, a link, or a path to a file not there yet.
+    { "make_joseki_output_is_source", MAKE_JOSEKI_COMMAND + " -o kept.txt in.txt kept.txt", nullptr, nullptr, A_LINE, 2,
+      "make_joseki: -o kept.txt would overwrite the input SOURCE kept.txt\nusage: make_joseki", KEPT },
+    { "make_joseki_output_links_to_source",
+      Shell("ln -s kept.txt link.txt && " + MAKE_JOSEKI_COMMAND + " -o link.txt kept.txt"), nullptr, nullptr, A_LINE, 2,
+      "make_joseki: -o link.txt would overwrite the input SOURCE kept.txt\n", KEPT },
+    { "make_joseki_output_spelt_otherwise", MAKE_JOSEKI_COMMAND + " -o ./none.txt none.txt", nullptr, nullptr, A_LINE,
+      2, "make_joseki: -o ./none.txt would overwrite the input SOURCE none.txt\n" },
     { "deep_book_help", DEEP_BOOK_COMMAND + " --help", nullptr, nullptr, "", 0,
       "usage: deep_book grow [--known FILE]... DEPTH FILTER MARGIN PLIES MAIN SHARD SHARDS OUT SOURCE...\n"
       "usage: deep_book write OUT SOURCE... -- ENTRIES...\n" },
@@ -329,6 +400,13 @@ const Case CASES[] = {
       nullptr, A_LINE, 1, "deep_book: /dev/null holds no entries\n", KEPT },
     { "deep_book_empty_entries", DEEP_BOOK_COMMAND + " write kept.txt in.txt -- /dev/null", nullptr, nullptr, A_LINE, 1,
       "deep_book: /dev/null holds no entries\n", KEPT },
+    { "deep_book_write_out_is_source", DEEP_BOOK_COMMAND + " write kept.txt in.txt ./kept.txt -- in.txt", nullptr,
+      nullptr, A_LINE, 2, "deep_book: OUT kept.txt would overwrite the input SOURCE ./kept.txt\nusage: deep_book write",
+      KEPT },
+    { "deep_book_write_out_is_entries", DEEP_BOOK_COMMAND + " write kept.txt in.txt -- kept.txt", nullptr, nullptr,
+      A_LINE, 2, "deep_book: OUT kept.txt would overwrite the input ENTRIES kept.txt\n", KEPT },
+    { "deep_book_grow_out_is_known", DEEP_BOOK_COMMAND + " grow --known kept.txt 4 2 30 2 8 0 1 kept.txt in.txt",
+      nullptr, nullptr, A_LINE, 2, "deep_book: OUT kept.txt would overwrite the input --known kept.txt\n", KEPT },
     { "deep_book_grow_full", DEEP_BOOK_COMMAND + " grow 4 2 30 2 8 0 1 /dev/full in.txt", nullptr, nullptr, A_LINE, 1,
       "deep_book: cannot write /dev/full: No space left on device\n" },
     { "deep_book_write_full", DEEP_BOOK_COMMAND + " write /dev/full in.txt -- in.txt", nullptr, nullptr, A_LINE, 1,
@@ -341,8 +419,27 @@ const Case CASES[] = {
       "make_book.sh: DEPTH='deep' is not a whole number from 1 to 60\nusage: tools/book/make_book.sh", KEPT },
     { "make_book_too_many_jobs", MakeBookHere("JOBS=62"), nullptr, "", "", 2,
       "make_book.sh: JOBS='62' is not a whole number from 1 to 61\nusage: tools/book/make_book.sh", KEPT },
-    { "make_book_folder_source", MakeBookHere("BOOK_LINES=."), nullptr, "", "", 2,
-      "make_book.sh: cannot read .: it is a folder\nusage: tools/book/make_book.sh", KEPT },
+    // Decimal 62 despite its zero (as octal it would be 50, in range).
+    { "make_book_jobs_leading_zero", MakeBookHere("JOBS=062"), nullptr, "", "", 2,
+      "make_book.sh: JOBS='062' is not a whole number from 1 to 61\nusage: tools/book/make_book.sh", KEPT },
+    { "make_book_folder_source", MakeBookHere("BOOK_LINES=."), nullptr, "", "", 1,
+      "make_book.sh: cannot read .: it is a folder\n", KEPT },
+    { "make_book_joseki_is_lines", MakeBookHere("BOOK_LINES=./kept.txt"), nullptr, "", "", 2,
+      "make_book.sh: BOOK_JOSEKI kept.txt would overwrite the input BOOK_LINES ./kept.txt\nusage:", KEPT },
+    { "make_book_joseki_is_known", MakeBookHere("KNOWN=kept.txt"), nullptr, "", "", 2,
+      "make_book.sh: BOOK_JOSEKI kept.txt would overwrite the input KNOWN kept.txt\nusage:", KEPT },
+    { "make_book_analysis_is_joseki", MakeBookHere("BOOK_ANALYSIS=kept.txt"), nullptr, "", "", 2,
+      "make_book.sh: BOOK_ANALYSIS kept.txt and BOOK_JOSEKI kept.txt are the same file\nusage:", KEPT },
+    { "make_book_lines_among_entries",
+      Shell("mkdir entries && cp in.txt entries/entries3.txt && " + MakeBookHere("BOOK_LINES=entries/entries3.txt")),
+      nullptr, "", A_LINE, 2,
+      "make_book.sh: BOOK_LINES='entries/entries3.txt' is one of the entries files, which the run begins afresh\n",
+      KEPT },
+    { "make_book_joseki_among_entries", MakeBookHere("BOOK_JOSEKI=entries/entries0.txt"), nullptr, "", "", 2,
+      "make_book.sh: BOOK_JOSEKI='entries/entries0.txt' is one of the entries files, which the run begins afresh\n" },
+    { "make_book_build_failed", MakeBookHere("BOOK_NO_BUILD=0"), nullptr, "", A_LINE, 1,
+      "make_book.sh: the build of deep_book and make_joseki in " BOOK_BUILD_DIR " failed\n", KEPT,
+      FAILING_BUILD.c_str(), true },
     { "make_book_empty_source", MakeBookHere("BOOK_LINES=in.txt"), nullptr, "", "", 1,
       "make_joseki: in.txt holds no lines of play\n", KEPT },
 };

@@ -68,6 +68,7 @@ add_tool_test(tool_error_tests SOURCES tool_error_tests.cpp RUNS tool_error_runs
                 FAKE_GTP_ENGINE="$<TARGET_FILE:fake_gtp_engine>" TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
                 TRAIN_WEIGHTS="$<TARGET_FILE:train_weights>"
                 TRAINING_GAMES="${CMAKE_CURRENT_SOURCE_DIR}/data/training/sample_games.txt"
+                FAILING_CMAKE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/failing_build"
     DEPENDS analyse search_benchmark gtp_engine referee fake_gtp_engine train_weights)
 # The book tools' rows: make_joseki, deep_book, and make_book.sh over them as built.
 target_compile_definitions(tool_error_tests PRIVATE DEEP_BOOK="$<TARGET_FILE:deep_book>"
@@ -80,5 +81,7 @@ target_compile_definitions(tool_error_tests PRIVATE
     BOOKMILL="$<TARGET_FILE:Bookmill>" BOOKMILL_SCRIPTED="$<TARGET_FILE:BookmillScripted>")
 add_dependencies(tool_error_tests Torvane TorvaneScripted Bookmill BookmillScripted)
 
-# The command line, the files and the progress every tool shares.
-add_tool_test(tool_common_tests SOURCES tool_common_tests.cpp LIBS tool_common RUNS tool_common_runs)
+# The command line, the files and the progress every tool shares, and the
+# scripts' side of the same.
+add_tool_test(tool_common_tests SOURCES tool_common_tests.cpp LIBS tool_common RUNS tool_common_runs
+    DEFINITIONS SCRIPT_ARGUMENTS="${PROJECT_SOURCE_DIR}/tools/common/script_arguments.sh")

@@ -211,6 +211,8 @@ TEST(WeightTrainer, RefusesAGameFileThatIsNotLegalGames)
 // A referee that plays nothing: it saves one line of its seed, games, jobs
 // and first engine, fails at FAIL_AT's seed, writes out.txt itself at
 // WRITE_OUT_AT's, and with HANG waits for ever with a child of its own.
+// With RUN_ENGINE it starts its first engine as the referee does, through
+// sh, and fails when that fails.
 const char FAKE_REFEREE[] = R"(#!/bin/sh
 jobs=-
 while [ $# -gt 2 ]; do
@@ -222,6 +224,7 @@ while [ $# -gt 2 ]; do
     *) shift ;;
   esac
 done
+if [ -n "${RUN_ENGINE:-}" ]; then sh -c "$1" < /dev/null || exit 1; fi
 echo "$seed $games $jobs $1" > "$save"
 if [ "$seed" = "${FAIL_AT:-}" ]; then exit 1; fi
 if [ "$seed" = "${WRITE_OUT_AT:-}" ]; then echo theirs > out.txt; fi
@@ -243,9 +246,9 @@ std::string GamesFolder(const std::string &name)
     return dir;
 }
 
-// make_training_games.sh ./referee.sh out.txt 2, started in dir with the
-// environment given (and RHINO=/bin/true), standard error to err.txt.
-pid_t StartGames(const std::string &dir, const std::vector<std::string> &environment)
+// make_training_games.sh ./referee.sh out.txt PER_SETTING, started in dir
+// with the environment given (and RHINO=/bin/true), standard error to err.txt.
+pid_t StartGames(const std::string &dir, const std::vector<std::string> &environment, const char *perSetting = "2")
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -253,7 +256,8 @@ pid_t StartGames(const std::string &dir, const std::vector<std::string> &environ
         if (chdir(dir.c_str()) != 0 || err < 0 || dup2(err, 2) < 0) _exit(99);
         setenv("RHINO", "/bin/true", 1);
         for (const std::string &assignment : environment) putenv(const_cast<char *>(assignment.c_str()));
-        execl(MAKE_TRAINING_GAMES, MAKE_TRAINING_GAMES, "./referee.sh", "out.txt", "2", static_cast<char *>(nullptr));
+        execl(MAKE_TRAINING_GAMES, MAKE_TRAINING_GAMES, "./referee.sh", "out.txt", perSetting,
+              static_cast<char *>(nullptr));
         _exit(98);
     }
     return pid;
@@ -293,13 +297,53 @@ std::string SavedGames(int seedBase, int from, int to, const char *jobs)
     return text;
 }
 
-TEST(TrainingGames, GathersEverySettingIntoOutAndLeavesNothingBeside)
+// The numbers as the referee is given them: decimal whatever zeros lead.
+struct GatherCase {
+    std::vector<std::string> environment;
+    const char *perSetting;
+    int seedBase;
+    const char *jobs;   // as the referee sees --jobs
+};
+
+void PrintTo(const GatherCase &c, std::ostream *out)
 {
-    const std::string dir = GamesFolder("games_whole");
-    EXPECT_EQ(StatusOf(StartGames(dir, { "SEED_BASE=200", "JOBS=3" })), 0) << ReadAll(dir + "/err.txt");
-    EXPECT_EQ(ReadAll(dir + "/out.txt"), SavedGames(200, 0, 8, "3"));
+    for (const std::string &assignment : c.environment) *out << assignment << " ";
+    *out << "GAMES_PER_SETTING=" << c.perSetting;
+}
+
+class GatherTest : public ::testing::TestWithParam<GatherCase> {};
+
+TEST_P(GatherTest, GathersEverySettingIntoOutAndLeavesNothingBeside)
+{
+    const GatherCase &c = GetParam();
+    const std::string dir = GamesFolder("games_whole_" + std::to_string(c.seedBase) + "_" + c.jobs);
+    EXPECT_EQ(StatusOf(StartGames(dir, c.environment, c.perSetting)), 0) << ReadAll(dir + "/err.txt");
+    EXPECT_EQ(ReadAll(dir + "/out.txt"), SavedGames(c.seedBase, 0, 8, c.jobs));
     EXPECT_EQ(FolderNames(dir), std::vector<std::string>{ "out.txt" });
-    EXPECT_NE(ReadAll(dir + "/err.txt").find("games 16 of 16, "), std::string::npos);
+    const std::string err = ReadAll(dir + "/err.txt");
+    EXPECT_NE(err.find("games 16 of 16, "), std::string::npos) << err;
+    // The program RHINO names, not gtp-rhino.
+    EXPECT_NE(err.find("setting 1 of 8 (true -l 3 -r 1), games 0 of 16"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, GatherTest,
+                         ::testing::Values(GatherCase{ { "SEED_BASE=200", "JOBS=3" }, "2", 200, "3" },
+                                           GatherCase{ { "SEED_BASE=0200", "JOBS=08" }, "02", 200, "8" },
+                                           GatherCase{ { "JOBS=010" }, "2", 100, "10" }));
+
+TEST(TrainingGames, ARhinoInAFolderWithASpaceIsStartedAsOneProgram)
+{
+    const std::string dir = GamesFolder("games_rhino_space");
+    ASSERT_EQ(mkdir((dir + "/my engines").c_str(), 0755), 0);
+    const std::string rhino = dir + "/my engines/rhino's twin";
+    std::ofstream(rhino) << "#!/bin/sh\necho \"$*\" >> started.txt\n";
+    ASSERT_EQ(chmod(rhino.c_str(), 0755), 0);
+    const std::string setting = "RHINO=" + rhino;
+    EXPECT_EQ(StatusOf(StartGames(dir, { setting, "RUN_ENGINE=1" })), 0) << ReadAll(dir + "/err.txt");
+    EXPECT_EQ(ReadAll(dir + "/started.txt"),
+              "-l 3 -r 1\n-l 3 -r 2\n-l 3 -r 3\n-l 3 -r 4\n-l 3 -r 5\n"
+              "-l 2 -r 3\n-l 2 -r 4\n-l 2 -r 5\n");
+    EXPECT_NE(ReadAll(dir + "/err.txt").find("(rhino's twin -l 2 -r 5)"), std::string::npos);
 }
 
 TEST(TrainingGames, AFailureKeepsTheGamesPlayedAndOutAsItWas)

@@ -231,6 +231,7 @@ int Grow(int argc, char **argv)
     line.Parse(argc - 1, argv + 1);
     if (shard >= shards)
         line.Refuse("SHARD " + std::to_string(shard) + " is not below SHARDS " + std::to_string(shards));
+    line.RefuseSharedFiles({ { "OUT", { outPath } } }, { { "--known", knownFiles }, { "SOURCE", sources } });
     grower.depth = int(depth);
     grower.filter = int(filter);
     grower.margin = int(margin);
@@ -309,6 +310,7 @@ int Write(int argc, char **argv)
     line.RemainingArguments("SOURCE", sources, 1);
     line.AfterSeparator("ENTRIES", entryFiles, 1);
     line.Parse(argc - 1, argv + 1);
+    line.RefuseSharedFiles({ { "OUT", { outPath } } }, { { "SOURCE", sources }, { "ENTRIES", entryFiles } });
 
     std::vector<joseki::SourceLine> lines;
     std::vector<joseki::Entry> handEntries;

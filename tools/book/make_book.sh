@@ -3,7 +3,7 @@
 # and the weights of data/hyoka.dat, then data/joseki.txt with make_joseki.
 # Every search starts afresh, so the same weights and lines give the same
 # files whatever JOBS is. Everything is checked before the build; the
-# outputs are replaced only when the whole run succeeded.
+# outputs are replaced together, and only when the whole run succeeded.
 set -euo pipefail
 usage() {
   cat <<'EOF'
@@ -40,12 +40,12 @@ answer_help_and_options make_book.sh "$@"
 
 # deep_book grow's ranges; JOBS at most the 61 positions after four moves,
 # so that every process has roots to grow.
-require_numbers_within make_book.sh 1 61 JOBS
-require_numbers_within make_book.sh 1 60 DEPTH FILTER
-require_numbers_within make_book.sh 0 640 MARGIN
-require_numbers_within make_book.sh 1 20 PLIES
-require_numbers_within make_book.sh 1 24 MAIN
-require_numbers_within make_book.sh 0 1 BOOK_NO_BUILD
+require_numbers make_book.sh 1 61 JOBS
+require_numbers make_book.sh 1 60 DEPTH FILTER
+require_numbers make_book.sh 0 640 MARGIN
+require_numbers make_book.sh 1 20 PLIES
+require_numbers make_book.sh 1 24 MAIN
+require_numbers make_book.sh 0 1 BOOK_NO_BUILD
 
 # Named as given in messages; absolute where the processes run elsewhere.
 lines="${BOOK_LINES:-$root/tools/book/joseki_lines.txt}"
@@ -57,20 +57,24 @@ build="${BOOK_BUILD:-$root/build}"
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 require_readable make_book.sh "$lines"
 require_readable make_book.sh "$weights"
+inputs=(BOOK_LINES "$lines" BOOK_WEIGHTS "$weights")
 if [ -n "${KNOWN:-}" ]; then
   require_readable make_book.sh "$KNOWN"
-  case "$(realpath -m -- "$KNOWN")" in
-    "$(realpath -m -- "$entries")"/entries*.txt)
-      refuse_arguments make_book.sh "KNOWN='$KNOWN' is one of the entries files, which the run begins afresh" ;;
-  esac
+  inputs+=(KNOWN "$KNOWN")
 fi
+outputs=(BOOK_ANALYSIS "$analysis" BOOK_JOSEKI "$joseki")
+# The run begins the entries afresh, so no other file may be one of them.
+files=("${inputs[@]}" "${outputs[@]}")
+for ((i = 0; i < ${#files[@]}; i += 2)); do
+  case "$(realpath -m -- "${files[i + 1]}")" in
+    "$(realpath -m -- "$entries")"/entries*.txt)
+      refuse_arguments make_book.sh "${files[i]}='${files[i + 1]}' is one of the entries files, which the run begins afresh" ;;
+  esac
+done
+require_distinct make_book.sh "${outputs[@]}" -- "${inputs[@]}"
 require_writable make_book.sh "$analysis"
 require_writable make_book.sh "$joseki"
-# The entries' folder, or the nearest folder above it that exists, takes new files.
-folder="$entries"
-while [ ! -e "$folder" ]; do folder="$(dirname -- "$folder")"; done
-if [ ! -d "$folder" ]; then refuse_arguments make_book.sh "cannot write $entries: $folder is not a folder"; fi
-require_writable make_book.sh "$folder/entries0.txt"
+require_creatable make_book.sh "$entries/entries0.txt"
 if [ "${BOOK_NO_BUILD:-0}" = 1 ]; then
   require_program make_book.sh deep_book "$build/deep_book"
   require_program make_book.sh make_joseki "$build/make_joseki"
@@ -83,7 +87,7 @@ jobs="${JOBS:-$(nproc)}"
 # answered at once rather than when the step ends.
 stop_children_on_signals
 tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"; discard_replacing' EXIT
 if [ "${BOOK_NO_BUILD:-0}" != 1 ]; then
   BUILD_TARGETS="deep_book make_joseki" "$root/scripts/build.sh" "$build" &
   if ! wait $!; then
@@ -92,7 +96,7 @@ if [ "${BOOK_NO_BUILD:-0}" != 1 ]; then
   fi
 fi
 # The lines are checked, as deep_book reads them, before the long run.
-if ! "$build/make_joseki" "$tmp/lines_checked.txt" "$lines" 2> "$tmp/lines_checked.err"; then
+if ! "$build/make_joseki" -o "$tmp/lines_checked.txt" "$lines" 2> "$tmp/lines_checked.err"; then
   cat "$tmp/lines_checked.err" >&2
   exit 1
 fi
@@ -105,7 +109,6 @@ rm -f "$entries"/entries*.txt
 deep_book="$(absolute "$build/deep_book")"
 lines_at="$(absolute "$lines")"
 entries_at="$(absolute "$entries")"
-analysis_at="$(absolute "$analysis")"
 declare -A shard_of
 pids=()
 for ((shard = 0; shard < jobs; shard++)); do
@@ -155,7 +158,10 @@ done
 show_grown last
 cat "$tmp"/shard*.err >&2
 
-(cd "$tmp" && exec "$deep_book" write "$analysis_at" "$lines_at" -- "$entries_at"/entries*.txt) &
+# Both outputs are made in the work folder and put in place together, so
+# that the analysis and the book never disagree.
+(cd "$tmp" && exec "$deep_book" write "$tmp/analysis.txt" "$lines_at" -- "$entries_at"/entries*.txt) &
 wait $!
-"$build/make_joseki" "$joseki" "$lines" "$analysis" &
+"$build/make_joseki" -o "$tmp/joseki.txt" "$lines" "$tmp/analysis.txt" &
 wait $!
+replace_together make_book.sh "$tmp/analysis.txt" "$analysis" "$tmp/joseki.txt" "$joseki"

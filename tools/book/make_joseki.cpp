@@ -11,13 +11,14 @@
 namespace {
 
 const char USAGE[] =
-    "usage: make_joseki OUTPUT SOURCE...\n"
+    "usage: make_joseki -o OUTPUT SOURCE...\n"
     "\n"
     "Writes OUTPUT, the opening book as joseki.txt holds it, from the SOURCE files of\n"
     "lines of play, every move checked against the rules:\n"
-    "  build/make_joseki data/joseki.txt tools/book/joseki_lines.txt tools/book/joseki_analysis.txt\n"
+    "  build/make_joseki -o data/joseki.txt tools/book/joseki_lines.txt tools/book/joseki_analysis.txt\n"
     "OUTPUT is replaced only by a whole book; a source that cannot be read or holds\n"
-    "no line of play leaves it as it was.\n";
+    "no line of play leaves it as it was. An OUTPUT that is one of the SOURCEs is\n"
+    "refused.\n";
 
 int Fail(const std::string &error)
 {
@@ -31,10 +32,15 @@ int main(int argc, char **argv)
 {
     std::string output;
     std::vector<std::string> sources;
+    bool outputGiven = false;
     CommandLine line("make_joseki", USAGE);
-    line.Argument("OUTPUT", output);
+    // The output by an option of its own, so that a word left out never
+    // makes a source the output.
+    line.Text("-o", output, &outputGiven);
     line.RemainingArguments("SOURCE", sources, 1);
     line.Parse(argc, argv);
+    if (!outputGiven) line.Refuse("missing -o OUTPUT");
+    line.RefuseSharedFiles({ { "-o", { output } } }, { { "SOURCE", sources } });
 
     std::vector<joseki::SourceLine> lines;
     std::vector<joseki::Entry> entries;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "output_file.h"
+
 namespace {
 
 bool IsHelp(const std::string &word) { return word == "--help" || word == "-h"; }
@@ -153,6 +155,31 @@ const CommandLine::Option *CommandLine::FindOption(const std::string &name) cons
 }
 
 void CommandLine::Refuse(const std::string &what) const { RefuseUsage(program_, usage_, what); }
+
+void CommandLine::RefuseSharedFiles(const std::vector<NamedFiles> &outputs, const std::vector<NamedFiles> &inputs) const
+{
+    using Named = std::pair<std::string, std::string>;   // "--out X", X
+    const auto flat = [](const std::vector<NamedFiles> &groups) {
+        std::vector<Named> files;
+        for (const NamedFiles &group : groups) {
+            for (const std::string &path : group.paths) files.push_back({ group.what + " " + path, path });
+        }
+        return files;
+    };
+    const std::vector<Named> written = flat(outputs), read = flat(inputs);
+    for (size_t i = 0; i < written.size(); i++) {
+        for (const Named &input : read) {
+            if (SameFile(written[i].second, input.second)) {
+                Refuse(written[i].first + " would overwrite the input " + input.first);
+            }
+        }
+        for (size_t j = 0; j < i; j++) {
+            if (SameFile(written[i].second, written[j].second)) {
+                Refuse(written[j].first + " and " + written[i].first + " are the same file");
+            }
+        }
+    }
+}
 
 void CommandLine::TakeArguments(const std::vector<std::string> &words) const
 {

@@ -52,6 +52,17 @@ public:
     // A usage error found after Parse, such as a combination that does nothing.
     [[noreturn]] void Refuse(const std::string &what) const;
 
+    // Files of the run as its command line names them: the option or the
+    // argument ("--games", "SOURCE"), and the paths given.
+    struct NamedFiles {
+        std::string what;
+        std::vector<std::string> paths;
+    };
+    // Refuses an output that is the same file as an input or as another
+    // output, a link or another spelling of its path included: the run
+    // would write over what it reads, or write one file twice.
+    void RefuseSharedFiles(const std::vector<NamedFiles> &outputs, const std::vector<NamedFiles> &inputs) const;
+
     const std::string &Program() const { return program_; }
 
 private:

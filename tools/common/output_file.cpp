@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -35,6 +37,17 @@ std::string LinkTarget(std::string path)
         path = target[0] == '/' ? std::string(target) : FolderOf(path) + "/" + target;
     }
     return path;
+}
+
+// The path made absolute, its links of folders that exist resolved and its
+// "." and ".." taken out, so that two spellings of one file compare equal.
+std::string NormalPath(const std::string &path)
+{
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    if (failed) return path;
+    const std::filesystem::path normal = std::filesystem::weakly_canonical(absolute, failed);
+    return (failed ? absolute : normal).lexically_normal().string();
 }
 
 // A new file's permissions as open would give them.
@@ -125,7 +138,12 @@ bool CheckReplaceable(const std::string &path, std::string &error)
     return true;
 }
 
-bool ReplaceFile(const std::string &path, const std::string &content, std::string &error)
+OutputSet::~OutputSet()
+{
+    for (const Prepared &p : prepared_) unlink(p.temporary.c_str());
+}
+
+bool OutputSet::Add(const std::string &path, const std::string &content, std::string &error)
 {
     error = "cannot write " + path + ": ";
     const std::string target = LinkTarget(path);
@@ -166,17 +184,45 @@ bool ReplaceFile(const std::string &path, const std::string &content, std::strin
         good = false;
         failure = errno;
     }
-    if (good && rename(temporary.c_str(), target.c_str()) != 0) {
-        good = false;
-        failure = errno;
-    }
     if (!good) {
         unlink(temporary.c_str());
         error += Reason(failure);
         return false;
     }
+    prepared_.push_back({ path, target, temporary });
     error.clear();
     return true;
+}
+
+bool OutputSet::Commit(std::string &error)
+{
+    // Every file is whole and synced by now, so that a rename is all that
+    // is left to fail.
+    for (size_t i = 0; i < prepared_.size(); i++) {
+        if (rename(prepared_[i].temporary.c_str(), prepared_[i].target.c_str()) != 0) {
+            error = "cannot write " + prepared_[i].path + ": " + Reason(errno);
+            prepared_.erase(prepared_.begin(), prepared_.begin() + long(i));
+            return false;
+        }
+    }
+    prepared_.clear();
+    error.clear();
+    return true;
+}
+
+bool ReplaceFile(const std::string &path, const std::string &content, std::string &error)
+{
+    OutputSet output;
+    return output.Add(path, content, error) && output.Commit(error);
+}
+
+bool SameFile(const std::string &a, const std::string &b)
+{
+    struct stat infoA, infoB;
+    const bool existsA = stat(a.c_str(), &infoA) == 0, existsB = stat(b.c_str(), &infoB) == 0;
+    if (existsA && existsB) return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    if (existsA != existsB) return false;
+    return NormalPath(LinkTarget(a)) == NormalPath(LinkTarget(b));
 }
 
 bool FinishStandardOutput(std::string &error)

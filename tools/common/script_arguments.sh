@@ -1,8 +1,8 @@
 # What the scripts share, so that each answers its command line as the tools
 # do and checks everything before its work: --help prints the usage and ends
-# the script with 0; a wrong word, number or file prints what is wrong and
-# the usage, and ends it with 2. The script defines usage() and sources this
-# file.
+# the script with 0; a wrong word or number prints what is wrong and the
+# usage, and ends it with 2; a file that cannot be read or written says so
+# and ends it with 1. The script defines usage() and sources this file.
 
 # --help or -h anywhere prints the usage; an unknown option is refused.
 #
@@ -30,56 +30,172 @@ refuse_arguments() {
   exit 2
 }
 
-# Each named variable of the environment, when set, is a whole number from
-# MIN on, or from MIN to MAX:
-#   require_numbers NAME MIN VAR...
-#   require_numbers_within NAME MIN MAX VAR...
+# Each named variable, when set, is a whole decimal number from MIN to MAX,
+# leading zeros allowed; it is then set to the number as the script and
+# what it starts use it (010 is 10, never octal 8):
+#   require_numbers NAME MIN MAX VAR...
 require_numbers() {
-  local name="$1" min="$2"
-  shift 2
-  check_numbers "$name" "$min" "" "$@"
-}
-
-require_numbers_within() {
-  local name="$1" min="$2" max="$3"
+  local name="$1" min="$2" max="$3" var value
   shift 3
-  check_numbers "$name" "$min" "$max" "$@"
-}
-
-# MAX "" for none.
-check_numbers() {
-  local name="$1" min="$2" max="$3" var value wanted
-  shift 3
-  wanted="from $min up"
-  [ -z "$max" ] || wanted="from $min to $max"
   for var in "$@"; do
     [ -n "${!var+set}" ] || continue
     value="${!var}"
-    if ! [[ "$value" =~ ^[0-9]{1,9}$ ]] || [ "$((10#$value))" -lt "$min" ] ||
-       { [ -n "$max" ] && [ "$((10#$value))" -gt "$max" ]; }; then
-      refuse_arguments "$name" "$var='$value' is not a whole number $wanted"
+    # Ten digits at most past the zeros: beyond any range and bash's own.
+    if ! [[ "$value" =~ ^0*([0-9]{1,10})$ ]] || [ "$((10#${BASH_REMATCH[1]}))" -lt "$min" ] ||
+       [ "$((10#${BASH_REMATCH[1]}))" -gt "$max" ]; then
+      refuse_arguments "$name" "$var='$value' is not a whole number from $min to $max"
     fi
+    printf -v "$var" '%d' "$((10#${BASH_REMATCH[1]}))"
   done
+}
+
+# A file that cannot be read or written ends the script with 1, as it ends
+# the tools, after saying why:   fail_file NAME WHAT
+fail_file() {
+  echo "$1: $2" >&2
+  exit 1
 }
 
 # A regular file that can be read:   require_readable NAME FILE
 require_readable() {
-  if [ -d "$2" ]; then refuse_arguments "$1" "cannot read $2: it is a folder"; fi
-  if [ ! -e "$2" ]; then refuse_arguments "$1" "cannot read $2: No such file or directory"; fi
-  if ! { : < "$2"; } 2>/dev/null; then refuse_arguments "$1" "cannot read $2: Permission denied"; fi
+  if [ -d "$2" ]; then fail_file "$1" "cannot read $2: it is a folder"; fi
+  if [ ! -e "$2" ]; then fail_file "$1" "cannot read $2: No such file or directory"; fi
+  if ! { : < "$2"; } 2>/dev/null; then fail_file "$1" "cannot read $2: Permission denied"; fi
 }
 
 # The folder of FILE exists and takes a new file, and FILE is no folder:
 #   require_writable NAME FILE
 require_writable() {
+  if [ ! -d "$(dirname -- "$2")" ]; then fail_file "$1" "cannot write $2: No such file or directory"; fi
+  require_creatable "$1" "$2"
+}
+
+# FILE is no folder, and the nearest folder above it that exists takes new
+# files, so that make_folders_for can make the rest:
+#   require_creatable NAME FILE
+require_creatable() {
   local folder probe
-  if [ -d "$2" ]; then refuse_arguments "$1" "cannot write $2: it is a folder"; fi
+  if [ -d "$2" ]; then fail_file "$1" "cannot write $2: it is a folder"; fi
   folder="$(dirname -- "$2")"
-  if [ ! -d "$folder" ]; then refuse_arguments "$1" "cannot write $2: No such file or directory"; fi
+  while [ ! -e "$folder" ] && [ ! -L "$folder" ]; do folder="$(dirname -- "$folder")"; done
+  if [ ! -d "$folder" ]; then fail_file "$1" "cannot write $2: $folder is not a folder"; fi
   if ! probe="$(mktemp -p "$folder" .script-probe-XXXXXX 2>/dev/null)"; then
-    refuse_arguments "$1" "cannot write $2: the folder $folder takes no new file"
+    fail_file "$1" "cannot write $2: the folder $folder takes no new file"
   fi
   rm -f -- "$probe"
+}
+
+# Makes the folders above FILE that are missing, once every check has
+# passed; remove_made_folders takes them away again, if they stayed empty,
+# after a run that wrote nothing there.
+#   make_folders_for NAME FILE
+made_folders=()
+make_folders_for() {
+  local folder missing=()
+  folder="$(dirname -- "$2")"
+  while [ ! -e "$folder" ]; do
+    missing=("$folder" "${missing[@]}")
+    folder="$(dirname -- "$folder")"
+  done
+  for folder in "${missing[@]}"; do
+    mkdir -- "$folder" 2>/dev/null || fail_file "$1" "cannot make the folder $folder"
+    made_folders=("$folder" "${made_folders[@]}")
+  done
+}
+
+remove_made_folders() {
+  local folder
+  for folder in "${made_folders[@]}"; do rmdir -- "$folder" 2>/dev/null || true; done
+  made_folders=()
+}
+
+# Whether two paths name one file, as the tools judge it: the same file
+# when both exist, else the same path once links, "." and ".." are resolved.
+same_file() {
+  [ "$1" -ef "$2" ] ||
+    { [ ! -e "$1" ] && [ ! -e "$2" ] && [ "$(realpath -m -- "$1")" = "$(realpath -m -- "$2")" ]; }
+}
+
+# Refuses an output that is the same file as an input or as another output,
+# as the tools do; each file named as the usage names it:
+#   require_distinct NAME OUTPUT_WHAT OUTPUT... -- INPUT_WHAT INPUT...
+# (pairs of words, outputs before "--").
+require_distinct() {
+  local name="$1" outputs=() inputs=() i j
+  shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do outputs+=("$1" "$2"); shift 2; done
+  [ $# -eq 0 ] || shift
+  inputs=("$@")
+  for ((i = 0; i < ${#outputs[@]}; i += 2)); do
+    for ((j = 0; j < ${#inputs[@]}; j += 2)); do
+      if same_file "${outputs[i + 1]}" "${inputs[j + 1]}"; then
+        refuse_arguments "$name" "${outputs[i]} ${outputs[i + 1]} would overwrite the input ${inputs[j]} ${inputs[j + 1]}"
+      fi
+    done
+    for ((j = 0; j < i; j += 2)); do
+      if same_file "${outputs[i + 1]}" "${outputs[j + 1]}"; then
+        refuse_arguments "$name" "${outputs[j]} ${outputs[j + 1]} and ${outputs[i]} ${outputs[i + 1]} are the same file"
+      fi
+    done
+  done
+}
+
+# Puts each SOURCE in the place of its TARGET, all or none, as the tools
+# replace several outputs: each is copied beside its target first, with the
+# target's mode (a link has its target replaced), and only when every copy
+# is whole are they renamed into place. A device or a pipe is written in
+# place. A failure says "NAME: cannot write TARGET: reason", leaves every
+# target as it was and ends the script with 1. The copies not yet in place
+# are named in `replacing`, for a script stopped meanwhile to remove.
+#   replace_together NAME SOURCE TARGET [SOURCE TARGET]...
+replacing=()
+replace_together() {
+  local name="$1" target place temporary reason mode i
+  shift
+  local targets=() places=()
+  replacing=()
+  while [ $# -ge 2 ]; do
+    target="$2"
+    place="$(realpath -m -- "$target")"
+    if [ -e "$place" ] && [ ! -f "$place" ] && [ ! -d "$place" ]; then
+      # Nothing to keep in a device or a pipe.
+      if ! reason="$({ cat -- "$1" > "$place"; } 2>&1)"; then
+        discard_replacing
+        fail_file "$name" "cannot write $target: ${reason##*: }"
+      fi
+      shift 2
+      continue
+    fi
+    if ! temporary="$(mktemp -p "$(dirname -- "$place")" ".$(basename -- "$place").new-XXXXXX" 2>&1)"; then
+      discard_replacing
+      fail_file "$name" "cannot write $target: ${temporary##*: }"
+    fi
+    replacing+=("$temporary")
+    targets+=("$target")
+    places+=("$place")
+    if [ -f "$place" ]; then
+      mode="$(stat -c %a -- "$place")"
+    else
+      mode="$(printf '%o' $((0666 & ~$(umask))))"
+    fi
+    if ! reason="$({ chmod "$mode" -- "$temporary" && cat -- "$1" > "$temporary" && sync -- "$temporary"; } 2>&1)"; then
+      discard_replacing
+      fail_file "$name" "cannot write $target: ${reason##*: }"
+    fi
+    shift 2
+  done
+  for i in "${!places[@]}"; do
+    if ! reason="$(mv -fT -- "${replacing[0]}" "${places[i]}" 2>&1)"; then
+      discard_replacing
+      fail_file "$name" "cannot write ${targets[i]}: ${reason##*: }"
+    fi
+    replacing=("${replacing[@]:1}")
+  done
+}
+
+discard_replacing() {
+  rm -f -- "${replacing[@]}"
+  replacing=()
 }
 
 # A program that can be run, by path or on PATH:   require_program NAME WHAT PROGRAM

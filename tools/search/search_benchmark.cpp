@@ -238,6 +238,7 @@ int main(int argc, char **argv)
     }
     if (realOnly && realFiles.empty()) commandLine.Refuse("--real-only needs a --real FILE");
     if (realOnly && onlyGiven) commandLine.Refuse("--only chooses seeded positions, which --real-only leaves out");
+    if (scoresGiven) commandLine.RefuseSharedFiles({ { "--scores", { scoresFile } } }, { { "--real", realFiles } });
     endGameStoreOn = !noStore;
 
     // Every file is read before the first search, so that a wrong name fails at once.

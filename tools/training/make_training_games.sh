@@ -10,7 +10,8 @@
 # (defaults: build/new_training_games.txt, 460 games per setting, 8 settings).
 # JOBS sets the games played at once (default: the referee's, the cores minus
 # one); SEED_BASE the first opening seed less one (default 100), so that
-# another run adds new openings; RHINO the gtp-rhino program. The games are
+# another run adds new openings; RHINO the gtp-rhino program, by path or on
+# PATH, handed to the referee quoted as one word. The games are
 # gathered in a folder beside OUT and moved into place at the end, so that a
 # failure late in the run loses none of them.
 set -euo pipefail
@@ -19,10 +20,10 @@ usage() {
   echo
   echo "Plays gtp-rhino against itself through REFEREE (e.g. build/referee) at 8 settings and"
   echo "writes the games to OUT (default build/new_training_games.txt), which must not exist yet;"
-  echo "460 games per setting unless GAMES_PER_SETTING (1 to 1000000) says otherwise. JOBS sets"
-  echo "the games at once, SEED_BASE (default 100) the openings' seeds, RHINO the gtp-rhino"
-  echo "program (default /usr/games/gtp-rhino). The games gather in a folder beside OUT and"
-  echo "become OUT at the end; Ctrl-C stops every game and leaves no OUT."
+  echo "460 games per setting unless GAMES_PER_SETTING (1 to 1000000) says otherwise. JOBS (1 to"
+  echo "256) sets the games at once, SEED_BASE (0 to 2147483639, default 100) the openings' seeds,"
+  echo "RHINO the gtp-rhino program (default /usr/games/gtp-rhino). The games gather in a folder"
+  echo "beside OUT and become OUT at the end; Ctrl-C stops every game and leaves no OUT."
 }
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$root/tools/common/script_arguments.sh"
@@ -33,20 +34,28 @@ answer_help_and_options "$name" "$@"
 referee="$1"
 out="${2:-$root/build/new_training_games.txt}"
 GAMES_PER_SETTING="${3:-460}"
-require_numbers "$name" 1 GAMES_PER_SETTING JOBS
-require_numbers "$name" 0 SEED_BASE
-per="$((10#$GAMES_PER_SETTING))"
-[ "$per" -le 1000000 ] || refuse_arguments "$name" "GAMES_PER_SETTING='$GAMES_PER_SETTING' is more than 1000000"
+# The referee's ranges: --games and --jobs, and --seed up to 2147483647 for
+# the last of the 8 settings' seeds.
+require_numbers "$name" 1 1000000 GAMES_PER_SETTING
+require_numbers "$name" 1 256 JOBS
+require_numbers "$name" 0 2147483639 SEED_BASE
+per="$GAMES_PER_SETTING"
 require_program "$name" REFEREE "$referee"
 rhino="${RHINO:-/usr/games/gtp-rhino}"
 require_program "$name" RHINO "$rhino"
+# The referee hands each engine to sh, which must read RHINO as one word.
+if [[ "$rhino" =~ ^[A-Za-z0-9_./:@%+,-]+$ ]]; then
+  engine="$rhino"
+else
+  engine="'${rhino//\'/\'\\\'\'}'"
+fi
 if [ -e "$out" ]; then
   echo "$name: $out exists; name a new OUT (to add games to the committed ones: cat OUT >> tools/training/training_games.txt)" >&2
   exit 1
 fi
+require_creatable "$name" "$out"
+make_folders_for "$name" "$out"
 folder="$(dirname -- "$out")"
-mkdir -p -- "$folder" 2>/dev/null || true
-require_writable "$name" "$out"
 
 settings=("-l 3 -r 1" "-l 3 -r 2" "-l 3 -r 3" "-l 3 -r 4" "-l 3 -r 5"
           "-l 2 -r 3" "-l 2 -r 4" "-l 2 -r 5")
@@ -55,7 +64,7 @@ games="$tmp/all.txt"
 : > "$games"
 # Games played are kept after a failure; a stopped run leaves nothing.
 stopped=
-discard_games() { stopped=1; rm -rf -- "$tmp"; }
+discard_games() { stopped=1; rm -rf -- "$tmp"; remove_made_folders; }
 keep_games() {
   local part
   if [ -n "$stopped" ] || [ ! -d "$tmp" ]; then return 0; fi
@@ -66,6 +75,7 @@ keep_games() {
     echo "$name: the games played so far are kept in $games" >&2
   else
     rm -rf -- "$tmp"
+    [ -e "$out" ] || remove_made_folders
   fi
 }
 trap keep_games EXIT
@@ -75,15 +85,15 @@ stop_children_on_signals
 # Progress by settings: the referee shows its own games as it plays them.
 total=$((per * ${#settings[@]}))
 start="$(date +%s)"
-seed="$((10#${SEED_BASE:-100}))"
+seed="${SEED_BASE:-100}"
 for ((k = 0; k < ${#settings[@]}; k++)); do
   setting="${settings[k]}"
   seed=$((seed + 1))
-  show_progress "setting $((k + 1)) of ${#settings[@]} (gtp-rhino $setting), games" $((k * per)) "$total" "$start"
+  show_progress "setting $((k + 1)) of ${#settings[@]} ($(basename -- "$rhino") $setting), games" $((k * per)) "$total" "$start"
   if [ -t 2 ]; then echo >&2; fi
   # Waited for in the background, so that a signal stops it at once.
-  "$referee" --games "$per" --random-openings 4-12 --seed "$seed" ${JOBS:+--jobs "$((10#$JOBS))"} \
-    --save-games "$tmp/$seed.txt" "$rhino $setting" "$rhino $setting" >&2 &
+  "$referee" --games "$per" --random-openings 4-12 --seed "$seed" ${JOBS:+--jobs "$JOBS"} \
+    --save-games "$tmp/$seed.txt" "$engine $setting" "$engine $setting" >&2 &
   wait $!
   cat -- "$tmp/$seed.txt" >> "$games"
   rm -f -- "$tmp/$seed.txt"

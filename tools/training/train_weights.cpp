@@ -5,8 +5,9 @@
 //   train_weights --games FILE --out hyoka.dat [--fitted FILE] [--threads N]
 //                 [--seed N] [--lambdas 1,3,10,...]
 //
-// Its outputs are replaced only once everything is done; checked first, so
-// that an output that cannot be written is found before the long work.
+// Its outputs are replaced together only once everything is done; checked
+// first, so that an output that cannot be written is found before the long
+// work. An output that is the input, or both outputs one file, is refused.
 //
 // Each block is fitted to the boards its leaves will see: a block serves root
 // disc counts of its phase, and its leaves lie 8 plies deeper. Every board
@@ -55,7 +56,8 @@ const char USAGE[] =
     "together, a blank, black's discs minus white's) with the exact solver, fits the\n"
     "four blocks of pattern weights and replaces --out with them as hyoka.dat records\n"
     "once all is done. The log goes to standard output, the progress to standard error.\n"
-    "  --fitted FILE   also the weights as fitted, \"index weight\" a line\n"
+    "  --fitted FILE   also the weights as fitted, \"index weight\" a line, put in\n"
+    "                  place together with --out\n"
     "  --threads N     the solver's threads, 1 to 256 (default 1)\n"
     "  --seed N        which tenth of the games is held out, 0 to 4294967295 (default 1)\n"
     "  --lambdas LIST  the ridge regularisations tried, numbers above 0 (default\n"
@@ -120,6 +122,9 @@ Options ParseOptions(int argc, char **argv)
     line.Parse(argc, argv);
     if (!gamesGiven) line.Refuse("missing --games FILE");
     if (!outGiven) line.Refuse("missing --out FILE");
+    std::vector<CommandLine::NamedFiles> outputs = { { "--out", { o.out } } };
+    if (!o.fitted.empty()) outputs.push_back({ "--fitted", { o.fitted } });
+    line.RefuseSharedFiles(outputs, { { "--games", { o.games } } });
     o.threads = int(threads);
     o.seed = unsigned(seed);
     return o;
@@ -231,14 +236,18 @@ int main(int argc, char **argv)
             bestError / DISC_DIFFERENCE_WEIGHT, Seconds(fitStart));
     }
     progress.Finish();
-    if (!ReplaceFile(o.out, WeightFileText(table), error)) return Fail(error);
+    // Both outputs whole before either is replaced, so that they never
+    // disagree.
+    OutputSet outputs;
+    if (!outputs.Add(o.out, WeightFileText(table), error)) return Fail(error);
     if (!o.fitted.empty()) {
         std::string fitted;
         for (int j = 0; j < EVALUATION_WEIGHT_COUNT; ++j) {
             if (table[j] != 0) fitted += std::to_string(j) + ' ' + std::to_string(table[j]) + '\n';
         }
-        if (!ReplaceFile(o.fitted, fitted, error)) return Fail(error);
+        if (!outputs.Add(o.fitted, fitted, error)) return Fail(error);
     }
+    if (!outputs.Commit(error)) return Fail(error);
     Say("wrote %s in %.1f s in all\n", o.out.c_str(), Seconds(start));
     if (!FinishStandardOutput(error)) return Fail(error);
     return 0;

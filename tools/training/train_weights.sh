@@ -5,7 +5,8 @@
 #
 #   tools/training/train_weights.sh [GAMES [OUT]]   (defaults: tools/training/training_games.txt, data/hyoka.dat)
 # TRAIN_THREADS sets the solver's threads (default 6). Everything is checked
-# before the build; OUT is replaced only by a whole new file.
+# before the build, and nothing is made before; OUT is replaced only by a
+# whole new file.
 set -euo pipefail
 usage() {
   echo "usage: tools/training/train_weights.sh [GAMES [OUT]]   (defaults: tools/training/training_games.txt, data/hyoka.dat)"
@@ -21,20 +22,26 @@ answer_help_and_options "$name" "$@"
 [ $# -le 2 ] || refuse_arguments "$name" "unexpected argument '$3'"
 games="${1:-$root/tools/training/training_games.txt}"
 out="${2:-$root/data/hyoka.dat}"
-require_numbers "$name" 1 TRAIN_THREADS
-threads="${TRAIN_THREADS:-6}"
-[ "$((10#$threads))" -le 256 ] || refuse_arguments "$name" "TRAIN_THREADS='$threads' is more than 256"
+require_numbers "$name" 1 256 TRAIN_THREADS
 require_readable "$name" "$games"
-mkdir -p -- "$(dirname -- "$out")" 2>/dev/null || true
-require_writable "$name" "$out"
-if [ ! -s "$games" ]; then
-  echo "$name: $games holds no games" >&2
-  exit 1
+require_creatable "$name" "$out"
+require_distinct "$name" OUT "$out" -- GAMES "$games"
+# A game a line, as the trainer counts them: any line but an empty one.
+if ! grep -q -v -x -e '' -e $'\r' -- "$games"; then
+  fail_file "$name" "$games holds no games"
 fi
 
 # Run in the background and waited for, so that a signal stops them at once.
+CLEANUP=remove_made_folders
 stop_children_on_signals
 BUILD_TARGETS=train_weights "$root/scripts/build.sh" "$root/build" &
-wait $!
-"$root/build/train_weights" --games "$games" --out "$out" --threads "$((10#$threads))" --seed 1 &
-wait $!
+if ! wait $!; then
+  echo "$name: the build of train_weights failed" >&2
+  exit 1
+fi
+make_folders_for "$name" "$out"
+status=0
+"$root/build/train_weights" --games "$games" --out "$out" --threads "${TRAIN_THREADS:-6}" --seed 1 &
+wait $! || status=$?
+if [ "$status" -ne 0 ]; then remove_made_folders; fi
+exit "$status"
