@@ -198,29 +198,46 @@ TEST(Referee, TheFixedOpeningsAreDistinctAndMeetEverySymmetryClassFirst)
     EXPECT_EQ(classes.size(), 60u);
 }
 
-TEST(Referee, AnEngineThatBreaksARuleOrFailsLosesEveryGame)
+// A row of a table, named by its name in ctest's list.
+template <typename Row>
+std::string RowName(const testing::TestParamInfo<Row> &info)
 {
-    struct Case {
-        const char *engineB;
-        const char *reason;
-    } cases[] = {
-        { "first illegal-at 3", "illegal move" },
-        { "first pass-at 2", "passed with a move to play" },
-        { "first die-at 2", "no answer to genmove" },
-        { "first hang-at 2", "no answer to genmove" },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.engineB);
-        const MatchRun run = Referee("--games 4 --jobs 2 --move-timeout 1", "first", c.engineB);
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.out.find(Expected(4, 4, 0, 0)), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("score 100.0 %"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("disc difference +64.00"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("forfeits: A 0, B 4"), std::string::npos) << run.out;
-        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
-        EXPECT_TRUE(run.saved.empty()) << "a forfeited game is not saved";
-    }
+    return info.param.name;
 }
+
+struct Forfeit {
+    const char *name;
+    const char *engineB;
+    const char *options;
+    const char *reason;
+};
+
+void PrintTo(const Forfeit &f, std::ostream *os) { *os << f.name; }
+
+class ForfeitingEngine : public testing::TestWithParam<Forfeit> {};
+
+TEST_P(ForfeitingEngine, LosesEveryGame)
+{
+    const Forfeit &f = GetParam();
+    const MatchRun run = Referee("--games 4 --jobs 2 " + std::string(f.options), "first", f.engineB);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(Expected(4, 4, 0, 0)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("score 100.0 %"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("disc difference +64.00"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("forfeits: A 0, B 4"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(f.reason), std::string::npos) << run.err;
+    EXPECT_TRUE(run.saved.empty()) << "a forfeited game is not saved";
+}
+
+// Only the hang waits for --move-timeout; it is long enough for engine A,
+// started under a sanitizer on a busy machine, to answer every command.
+INSTANTIATE_TEST_SUITE_P(
+    Referee, ForfeitingEngine,
+    testing::Values(Forfeit{ "IllegalMove", "first illegal-at 3", "", "illegal move" },
+                    Forfeit{ "PassWithAMove", "first pass-at 2", "", "passed with a move to play" },
+                    Forfeit{ "Dies", "first die-at 2", "", "no answer to genmove" },
+                    Forfeit{ "Hangs", "first hang-at 2", "--move-timeout 10", "no answer to genmove" }),
+    RowName<Forfeit>);
 
 TEST(Referee, PassesAreServedToBothKindsOfEngineAndAMoveInPlaceOfAPassLoses)
 {
@@ -457,7 +474,6 @@ struct Stop {
     bool toGroup;   // as Ctrl-C sends it, to the referee's process group
 };
 
-// Named in ctest's list by the row's name.
 void PrintTo(const Stop &stop, std::ostream *os) { *os << stop.name; }
 
 class StoppedReferee : public testing::TestWithParam<Stop> {};
@@ -495,7 +511,7 @@ TEST_P(StoppedReferee, EndsEveryEngineItStartedAndKeepsTheSavedGames)
 INSTANTIATE_TEST_SUITE_P(Referee, StoppedReferee,
                          testing::Values(Stop{ "CtrlC", SIGINT, true }, Stop{ "Sigterm", SIGTERM, false },
                                          Stop{ "ClosedTerminal", SIGHUP, false }),
-                         [](const testing::TestParamInfo<Stop> &info) { return std::string(info.param.name); });
+                         RowName<Stop>);
 
 struct Cpus {
     const char *name;
@@ -540,6 +556,6 @@ TEST_P(RefereeOnCpus, PlaysAGameAtOnceForEachCpuItMayUseButOne)
 
 INSTANTIATE_TEST_SUITE_P(Referee, RefereeOnCpus,
                          testing::Values(Cpus{ "OneCpu", 1, 1 }, Cpus{ "TwoCpus", 2, 1 }, Cpus{ "FourCpus", 4, 3 }),
-                         [](const testing::TestParamInfo<Cpus> &info) { return std::string(info.param.name); });
+                         RowName<Cpus>);
 
 }   // namespace
