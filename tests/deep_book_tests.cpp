@@ -7,25 +7,23 @@
 // no process left running and the outputs as they were.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "joseki_lines.h"
 #include "othello_bitboard.h"
 #include "shell_quote.h"
 #include "tool_test_files.h"
+#include "tool_test_processes.h"
 
 namespace {
 
@@ -207,35 +205,6 @@ TEST_F(DeepBookTest, ABookThatCannotBeWrittenLeavesTheAnalysisAsItWas)
     EXPECT_NE(err.find("make_book.sh: cannot write /dev/full: No space left on device\n"), std::string::npos) << err;
     EXPECT_EQ(0, RunIn("cmp analysis_before.txt analysis.txt")) << "the analysis was replaced";
     EXPECT_EQ(0, RunIn("test -z \"$(ls -A | grep new-)\"")) << "a file left beside the outputs";
-}
-
-// The processes whose command line holds text, by their /proc entries.
-std::vector<pid_t> ProcessesNaming(const std::string &text)
-{
-    std::vector<pid_t> found;
-    DIR *proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent *entry = readdir(proc)) {
-        const pid_t pid = std::atoi(entry->d_name);
-        if (pid <= 0) continue;
-        std::string line = ReadAll("/proc/" + std::string(entry->d_name) + "/cmdline");
-        for (char &c : line) c = c == '\0' ? ' ' : c;
-        if (line.find(text) != std::string::npos) found.push_back(pid);
-    }
-    closedir(proc);
-    return found;
-}
-
-// Waits up to `seconds` for `done`; false when it never came.
-template <typename Done>
-bool WaitFor(int seconds, Done done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 TEST_F(DeepBookTest, StoppedMakeBookLeavesNoProcessAndKeepsItsOutputs)

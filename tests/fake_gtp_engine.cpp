@@ -3,14 +3,22 @@
 // of a game. With "strict-pass" it takes no "play <colour> pass" and passes
 // on its own, as some real engines do. With "chatty" it writes a line on
 // standard error at every genmove; with "exit-at-start" it writes 12 lines
-// there and ends before it reads a command.
+// there and ends before it reads a command. With "log FILE" it adds a line
+// to FILE as it starts, "start PID fds" and the descriptors it holds, and one
+// as it hangs, "hang PID"; with "wait-for FILE" it answers its first
+// clear_board only once FILE exists.
 //   fake_gtp_engine first|last [strict-pass] [nopass] [illegal-at N]
 //                   [pass-at N] [die-at N] [hang-at N] [chatty] [exit-at-start]
+//                   [log FILE] [wait-for FILE]
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -44,6 +52,29 @@ struct Engine {
     }
 };
 
+// The descriptors open in this process, the listing's own left out.
+std::string OpenDescriptors()
+{
+    std::set<int> open;
+    if (DIR *fds = opendir("/proc/self/fd")) {
+        while (dirent *entry = readdir(fds)) {
+            if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(fds))
+                open.insert(std::atoi(entry->d_name));
+        }
+        closedir(fds);
+    }
+    std::string text;
+    for (int fd : open) text += " " + std::to_string(fd);
+    return text;
+}
+
+// One line at the end of the log, written at once so that engines side by side do not mix theirs.
+void Log(const std::string &log, const std::string &line)
+{
+    if (log.empty()) return;
+    std::ofstream(log, std::ios::app) << line + "\n" << std::flush;
+}
+
 int Colour(std::string text)
 {
     for (char &ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -57,6 +88,9 @@ int Colour(std::string text)
 int main(int argc, char **argv)
 {
     Engine e;
+    // Seen before anything else is opened.
+    const std::string descriptors = OpenDescriptors();
+    std::string log, waitFor;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto number = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
@@ -68,11 +102,15 @@ int main(int argc, char **argv)
         else if (a == "die-at") e.dieAt = number();
         else if (a == "hang-at") e.hangAt = number();
         else if (a == "chatty") e.chatty = true;
+        else if (a == "log" && i + 1 < argc) log = argv[++i];
+        else if (a == "wait-for" && i + 1 < argc) waitFor = argv[++i];
         else if (a == "exit-at-start") {
             for (int k = 1; k <= 12; ++k) std::cerr << "fake: line " << k << " of 12 before it ends\n";
             return 4;
         }
     }
+    const std::string pid = std::to_string(getpid());
+    Log(log, "start " + pid + " fds" + descriptors);
     e.Clear();
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -86,6 +124,9 @@ int main(int argc, char **argv)
             std::cout << "=\n\n" << std::flush;
             return 0;
         } else if (command == "clear_board") {
+            struct stat there;
+            while (!waitFor.empty() && stat(waitFor.c_str(), &there) != 0) usleep(10000);
+            waitFor.clear();
             e.Clear();
         } else if (command == "boardsize" || command == "komi" || command == "name") {
             answer = command == "name" ? "fake" : "";
@@ -103,7 +144,10 @@ int main(int argc, char **argv)
             const int n = ++e.genmoves;
             if (e.chatty) std::cerr << "fake: genmove " << n << " of this game\n";
             if (n == e.dieAt) return 3;
-            if (n == e.hangAt) pause();
+            if (n == e.hangAt) {
+                Log(log, "hang " + pid);
+                pause();
+            }
             const uint64_t moves = e.Moves(c);
             if (n == e.illegalAt) {
                 answer = bitboard::SquareName(__builtin_ctzll(e.discs[0]));   // an occupied square

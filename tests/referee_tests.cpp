@@ -1,12 +1,18 @@
 // The referee run as a program against fake GTP engines: its summary and
 // saved games are checked against a replay by the bitboard rules, and an
-// engine that breaks a rule, dies or hangs loses its game.
+// engine that breaks a rule, dies or hangs loses its game. Stopped by a
+// signal, it leaves no engine behind; its engines hold no pipe but their own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,15 +20,19 @@
 #include <vector>
 
 #include "othello_bitboard.h"
+#include "shell_quote.h"
 #include "tool_test_files.h"
+#include "tool_test_processes.h"
 
 namespace {
 
-const std::string FAKE = FAKE_GTP_ENGINE;
+const std::string FAKE = ShellQuote(FAKE_GTP_ENGINE);
+// Far above any match here, so that only a hang reaches it.
+const int MATCH_SECONDS = 120;
 
 struct MatchRun {
     int status = -1;
-    std::string out, err;
+    std::string out, err;             // err without the progress lines
     std::vector<std::string> saved;   // the lines of --save-games
 };
 
@@ -31,7 +41,7 @@ std::string TestFolder()
 {
     const std::string dir =
         std::string(REFEREE_RUNS) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::system(("mkdir -p '" + dir + "'").c_str());
+    std::filesystem::create_directories(dir);
     return dir;
 }
 
@@ -40,13 +50,17 @@ std::string TestFolder()
 MatchRun RunReferee(const std::string &options, const std::string &a, const std::string &b)
 {
     const std::string dir = TestFolder();
-    const std::string command = "'" REFEREE "' " + options + " --save-games '" + dir + "/games.txt' '" + a + "' '" + b +
-                                "' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
+    const std::string command = "timeout -k 10 " + std::to_string(MATCH_SECONDS) + " " + ShellQuote(REFEREE) + " " +
+                                options + " --save-games " + ShellQuote(dir + "/games.txt") + " " + ShellQuote(a) +
+                                " " + ShellQuote(b) + " > " + ShellQuote(dir + "/out.txt") + " 2> " +
+                                ShellQuote(dir + "/err.txt");
     const int result = std::system(command.c_str());
     MatchRun run;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     run.out = ReadAll(dir + "/out.txt");
-    run.err = ReadAll(dir + "/err.txt");
+    // A slow or busy machine adds progress lines anywhere.
+    run.err = WithoutProgress(ReadAll(dir + "/err.txt"));
+    if (run.status == 124) run.err += "(the match did not end within " + std::to_string(MATCH_SECONDS) + " s)\n";
     std::istringstream lines(ReadAll(dir + "/games.txt"));
     for (std::string line; std::getline(lines, line);) run.saved.push_back(line);
     return run;
@@ -184,29 +198,46 @@ TEST(Referee, TheFixedOpeningsAreDistinctAndMeetEverySymmetryClassFirst)
     EXPECT_EQ(classes.size(), 60u);
 }
 
-TEST(Referee, AnEngineThatBreaksARuleOrFailsLosesEveryGame)
+// A row of a table, named by its name in ctest's list.
+template <typename Row>
+std::string RowName(const testing::TestParamInfo<Row> &info)
 {
-    struct Case {
-        const char *engineB;
-        const char *reason;
-    } cases[] = {
-        { "first illegal-at 3", "illegal move" },
-        { "first pass-at 2", "passed with a move to play" },
-        { "first die-at 2", "no answer to genmove" },
-        { "first hang-at 2", "no answer to genmove" },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.engineB);
-        const MatchRun run = Referee("--games 4 --jobs 2 --move-timeout 1", "first", c.engineB);
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.out.find(Expected(4, 4, 0, 0)), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("score 100.0 %"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("disc difference +64.00"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("forfeits: A 0, B 4"), std::string::npos) << run.out;
-        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
-        EXPECT_TRUE(run.saved.empty()) << "a forfeited game is not saved";
-    }
+    return info.param.name;
 }
+
+struct Forfeit {
+    const char *name;
+    const char *engineB;
+    const char *options;
+    const char *reason;
+};
+
+void PrintTo(const Forfeit &f, std::ostream *os) { *os << f.name; }
+
+class ForfeitingEngine : public testing::TestWithParam<Forfeit> {};
+
+TEST_P(ForfeitingEngine, LosesEveryGame)
+{
+    const Forfeit &f = GetParam();
+    const MatchRun run = Referee("--games 4 --jobs 2 " + std::string(f.options), "first", f.engineB);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(Expected(4, 4, 0, 0)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("score 100.0 %"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("disc difference +64.00"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("forfeits: A 0, B 4"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(f.reason), std::string::npos) << run.err;
+    EXPECT_TRUE(run.saved.empty()) << "a forfeited game is not saved";
+}
+
+// Only the hang waits for --move-timeout; it is long enough for engine A,
+// started under a sanitizer on a busy machine, to answer every command.
+INSTANTIATE_TEST_SUITE_P(
+    Referee, ForfeitingEngine,
+    testing::Values(Forfeit{ "IllegalMove", "first illegal-at 3", "", "illegal move" },
+                    Forfeit{ "PassWithAMove", "first pass-at 2", "", "passed with a move to play" },
+                    Forfeit{ "Dies", "first die-at 2", "", "no answer to genmove" },
+                    Forfeit{ "Hangs", "first hang-at 2", "--move-timeout 10", "no answer to genmove" }),
+    RowName<Forfeit>);
 
 TEST(Referee, PassesAreServedToBothKindsOfEngineAndAMoveInPlaceOfAPassLoses)
 {
@@ -285,7 +316,8 @@ TEST(Referee, StopsWhenAnEngineDoesNotStartAndShowsWhy)
 {
     const std::string dir = TestFolder();
     const std::string noData = dir + "/no_data";
-    ASSERT_EQ(std::system(("mkdir -p '" + noData + "'").c_str()), 0);
+    std::filesystem::create_directories(noData);
+    ASSERT_TRUE(std::filesystem::is_directory(noData));
     const struct {
         std::string options, engineB;
         std::vector<std::string> shown, hidden;
@@ -294,11 +326,11 @@ TEST(Referee, StopsWhenAnEngineDoesNotStartAndShowsWhy)
           FAKE + " first exit-at-start",
           { "    fake: line 3 of 12 before it ends\n", "    fake: line 12 of 12 before it ends\n" },
           { "line 2 of 12" } },
-        { "--dir-b '" + noData + "'",
-          GTP_ENGINE,
+        { "--dir-b " + ShellQuote(noData),
+          ShellQuote(GTP_ENGINE),
           { "    gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
           {} },
-        { "", dir + "/no_such_engine", { "no_such_engine: not found" }, {} },
+        { "", ShellQuote(dir + "/no_such_engine"), { "no_such_engine: not found" }, {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.engineB);
@@ -353,5 +385,177 @@ TEST(Referee, AForfeitShowsTheEndOfTheEnginesStandardError)
         EXPECT_EQ(kept.size(), std::string(c.engineB).find("15") != std::string::npos ? 10u : 3u);
     }
 }
+
+// The lines of a fake engine's log that begin with what, e.g. "start ".
+std::vector<std::string> LogLines(const std::string &log, const std::string &what)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(ReadAll(log));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(what, 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+// With games side by side and engines that die and start again, every
+// engine holds its own standard input, output and error and nothing else:
+// no pipe of another engine, which would keep that one from ever seeing
+// the end of its input.
+TEST(Referee, AnEngineHoldsOnlyItsOwnThreeDescriptors)
+{
+    const std::string log = TestFolder() + "/engines.log";
+    std::remove(log.c_str());
+    const MatchRun run =
+        Referee("--games 40 --jobs 6", "first log " + ShellQuote(log), "last die-at 12 log " + ShellQuote(log));
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Engine B dies in every game, so that one starts for each.
+    EXPECT_NE(run.out.find("forfeits: A 0, B 40\n"), std::string::npos) << run.out;
+    const std::vector<std::string> started = LogLines(log, "start ");
+    EXPECT_GT(started.size(), 40u);
+    for (const std::string &line : started) EXPECT_EQ(line.substr(line.find(" fds")), " fds 0 1 2") << line;
+}
+
+// The referee started as a shell starts a job, in a process group of its
+// own, with its standard output and error in dir; on the first `cpus` CPUs
+// this test may use, when that is not 0.
+pid_t StartReferee(const std::string &dir, const std::vector<std::string> &arguments, int cpus = 0)
+{
+    cpu_set_t own, some;
+    CPU_ZERO(&some);
+    sched_getaffinity(0, sizeof own, &own);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cpus; ++cpu) {
+        if (CPU_ISSET(cpu, &own)) CPU_SET(cpu, &some), ++taken;
+    }
+    std::vector<std::string> words = { REFEREE };
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string out = dir + "/out.txt", err = dir + "/err.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        if (cpus > 0 && sched_setaffinity(0, sizeof some, &some) != 0) _exit(126);
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid > 0) setpgid(pid, pid);
+    return pid;
+}
+
+// The referee's status as a shell shows it, 128 and the signal for one that
+// a signal ended; -1 when it did not end within a minute (it is then killed).
+int StatusOf(pid_t referee)
+{
+    int result = 0;
+    if (referee <= 0) return -1;
+    if (!WaitFor(60, [&] { return waitpid(referee, &result, WNOHANG) == referee; })) {
+        kill(-referee, SIGKILL);
+        waitpid(referee, &result, 0);
+        return -1;
+    }
+    return WIFSIGNALED(result) ? 128 + WTERMSIG(result) : WEXITSTATUS(result);
+}
+
+std::vector<std::string> FolderNames(const std::string &dir)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Stop {
+    const char *name;
+    int signal;
+    bool toGroup;   // as Ctrl-C sends it, to the referee's process group
+};
+
+void PrintTo(const Stop &stop, std::ostream *os) { *os << stop.name; }
+
+class StoppedReferee : public testing::TestWithParam<Stop> {};
+
+// A match whose four games at once all hang, stopped: every engine the
+// referee started ends, the referee ends by the signal, and the saved games
+// stay as they were, with no file beside them and no forfeit reported.
+TEST_P(StoppedReferee, EndsEveryEngineItStartedAndKeepsTheSavedGames)
+{
+    const Stop &stop = GetParam();
+    const std::string dir = TestFolder();
+    const std::string log = dir + "/engines.log", games = dir + "/games.txt";
+    std::remove(log.c_str());
+    std::ofstream(games) << "kept\n";
+    std::filesystem::copy_file(games, dir + "/games.copy", std::filesystem::copy_options::overwrite_existing);
+    const std::string engine = FAKE + " first log " + ShellQuote(log);
+    const pid_t referee = StartReferee(dir, { "--games", "16", "--jobs", "4", "--move-timeout", "100000",
+                                              "--save-games", games, engine, engine + " hang-at 1" });
+    ASSERT_GT(referee, 0);
+    // Engine B hangs at its first genmove, so each game at once comes to it.
+    EXPECT_TRUE(WaitFor(60, [&] { return LogLines(log, "hang ").size() == 4; }))
+        << ReadAll(log) << ReadAll(dir + "/err.txt");
+    kill(stop.toGroup ? -referee : referee, stop.signal);
+    EXPECT_EQ(StatusOf(referee), 128 + stop.signal);
+    EXPECT_TRUE(WaitFor(30, [&] { return ProcessesNaming(log).empty(); })) << "an engine left running";
+    for (pid_t left : ProcessesNaming(log)) kill(left, SIGKILL);
+    EXPECT_EQ(LogLines(log, "start ").size(), 8u) << "both engines of each game, none after the stop";
+    EXPECT_EQ(ReadAll(games), ReadAll(dir + "/games.copy"));
+    EXPECT_EQ(FolderNames(dir),
+              (std::vector<std::string>{ "engines.log", "err.txt", "games.copy", "games.txt", "out.txt" }));
+    EXPECT_EQ(ReadAll(dir + "/out.txt"), "") << "no summary";
+    EXPECT_EQ(WithoutProgress(ReadAll(dir + "/err.txt")), "") << "no forfeit for a game cut short";
+}
+
+INSTANTIATE_TEST_SUITE_P(Referee, StoppedReferee,
+                         testing::Values(Stop{ "CtrlC", SIGINT, true }, Stop{ "Sigterm", SIGTERM, false },
+                                         Stop{ "ClosedTerminal", SIGHUP, false }),
+                         RowName<Stop>);
+
+struct Cpus {
+    const char *name;
+    int cpus;   // the CPUs the referee may use
+    int jobs;   // the games it then plays at once
+};
+
+void PrintTo(const Cpus &c, std::ostream *os) { *os << c.name; }
+
+class RefereeOnCpus : public testing::TestWithParam<Cpus> {};
+
+// Without --jobs, the games at once are the CPUs the referee may use less
+// one, at least one. Each game holds at its start until every engine the
+// test waits for has started, so the count of engines started is that of
+// the games at once, however fast the machine is.
+TEST_P(RefereeOnCpus, PlaysAGameAtOnceForEachCpuItMayUseButOne)
+{
+    const Cpus &c = GetParam();
+    cpu_set_t own;
+    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+    if (CPU_COUNT(&own) < c.cpus) GTEST_SKIP() << "this test may use " << CPU_COUNT(&own) << " CPUs";
+    const std::string dir = TestFolder();
+    const std::string log = dir + "/engines.log", go = dir + "/go";
+    std::remove(log.c_str());
+    std::remove(go.c_str());
+    const std::string engine = FAKE + " first log " + ShellQuote(log) + " wait-for " + ShellQuote(go);
+    const pid_t referee = StartReferee(
+        dir, { "--games", "8", "--move-timeout", "100000", "--save-games", dir + "/games.txt", engine, engine },
+        c.cpus);
+    ASSERT_GT(referee, 0);
+    const size_t engines = 2 * static_cast<size_t>(c.jobs);
+    EXPECT_TRUE(WaitFor(60, [&] { return LogLines(log, "start ").size() >= engines; }))
+        << ReadAll(log) << ReadAll(dir + "/err.txt");
+    std::ofstream(go).put('\n');
+    EXPECT_EQ(StatusOf(referee), 0) << ReadAll(dir + "/err.txt");
+    EXPECT_EQ(LogLines(log, "start ").size(), engines) << "the two engines of each game at once";
+    std::istringstream saved(ReadAll(dir + "/games.txt"));
+    int games = 0;
+    for (std::string line; std::getline(saved, line);) games += ReplayLine(line).legal;
+    EXPECT_EQ(games, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Referee, RefereeOnCpus,
+                         testing::Values(Cpus{ "OneCpu", 1, 1 }, Cpus{ "TwoCpus", 2, 1 }, Cpus{ "FourCpus", 4, 3 }),
+                         RowName<Cpus>);
 
 }   // namespace

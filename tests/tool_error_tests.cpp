@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,14 +16,6 @@
 #include "tool_test_files.h"
 
 namespace {
-
-// Standard error without the progress lines of work that ran long (a slow
-// build), which are no message.
-std::string WithoutProgress(const std::string &text)
-{
-    static const std::regex PROGRESS("[^\n]* [0-9]+ of [0-9]+, [0-9:]+ so far[^\n]*\n");
-    return std::regex_replace(text, PROGRESS, "");
-}
 
 // A position to analyse, so that analyse would print a line if it ran.
 const char POSITION[] = "---------------------------OX------XO--------------------------- X 1\n";

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 
 #include "output_file.h"
 
@@ -31,7 +33,47 @@ std::string CleanLine(std::string line)
     return out;
 }
 
+// A pipe closed at exec, so that no engine started meanwhile in another
+// thread holds it. Its ends lie above standard error: the child's dup2 onto
+// 0, 1 and 2 then always copies, which clears the flag.
+bool MakePipe(int (&ends)[2])
+{
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    for (int &end : ends) {
+        if (end > STDERR_FILENO) continue;
+        const int moved = fcntl(end, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        close(end);
+        end = moved;
+    }
+    if (ends[0] >= 0 && ends[1] >= 0) return true;
+    for (int end : ends) {
+        if (end >= 0) close(end);
+    }
+    return false;
+}
+
+std::atomic<bool> stopped{ false };
+// Readable once the engines are stopped, so that every wait for an engine ends at once.
+int stopPipe[2] = { -1, -1 };
+std::once_flag stopPipeMade;
+
+int StopDescriptor()
+{
+    std::call_once(stopPipeMade, [] {
+        if (!MakePipe(stopPipe)) stopPipe[0] = stopPipe[1] = -1;
+    });
+    return stopPipe[0];
+}
+
 }   // namespace
+
+void StopEngines()
+{
+    stopped = true;
+    if (StopDescriptor() >= 0) WriteAll(stopPipe[1], "x");
+}
+
+bool EnginesStopped() { return stopped; }
 
 GtpClient::GtpClient(std::string command, std::string dir) : command_(std::move(command)), dir_(std::move(dir)) {}
 
@@ -42,19 +84,20 @@ bool GtpClient::Start()
     if (pid_ > 0) return true;
     errorLines_.clear();
     errorLine_.clear();
+    if (stopped || StopDescriptor() < 0) return false;
     // Said here, since the child after the fork may only exec or end.
     if (!dir_.empty() && access(dir_.c_str(), X_OK) != 0) {
         errorLines_.push_back("cannot enter " + dir_ + ": " + std::strerror(errno));
         return false;
     }
     int in[2], out[2], err[2];
-    if (pipe(in) != 0) return false;
-    if (pipe(out) != 0) {
+    if (!MakePipe(in)) return false;
+    if (!MakePipe(out)) {
         close(in[0]);
         close(in[1]);
         return false;
     }
-    if (pipe(err) != 0) {
+    if (!MakePipe(err)) {
         for (int fd : { in[0], in[1], out[0], out[1] }) close(fd);
         return false;
     }
@@ -64,11 +107,16 @@ bool GtpClient::Start()
         return false;
     }
     if (pid == 0) {
+        // The signals the referee waits for in a thread of its own are the engine's again.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         setpgid(0, 0);
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
-        for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] }) close(fd);
+        // Whatever the referee itself was handed is not the engine's either.
+        close_range(3, ~0U, 0);
         if (!dir_.empty() && chdir(dir_.c_str()) != 0) _exit(127);
         execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char *>(nullptr));
         _exit(127);
@@ -77,9 +125,6 @@ bool GtpClient::Start()
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    fcntl(in[1], F_SETFD, FD_CLOEXEC);
-    fcntl(out[0], F_SETFD, FD_CLOEXEC);
-    fcntl(err[0], F_SETFD, FD_CLOEXEC);
     // Read whenever something is there, never waited for.
     fcntl(err[0], F_SETFL, fcntl(err[0], F_GETFL) | O_NONBLOCK);
     pid_ = pid;
@@ -167,10 +212,10 @@ GtpReply GtpClient::Ask(const std::string &command, int seconds)
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         // Its standard error is emptied as it comes, so that it never fills.
-        pollfd p[2] = { { fromEngine_, POLLIN, 0 }, { errorsFromEngine_, POLLIN, 0 } };
-        const int ready = poll(p, 2, static_cast<int>(left.count()));
+        pollfd p[3] = { { fromEngine_, POLLIN, 0 }, { errorsFromEngine_, POLLIN, 0 }, { StopDescriptor(), POLLIN, 0 } };
+        const int ready = poll(p, 3, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
+        if (ready <= 0 || p[2].revents) break;
         if (p[1].revents) ReadErrors();
         if (!p[0].revents) continue;
         char buffer[4096];
@@ -190,7 +235,7 @@ void GtpClient::Stop()
     close(toEngine_);
     toEngine_ = -1;
     // A short grace for a clean exit before the kill.
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 50 && !stopped; ++i) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             kill(-pid_, SIGKILL);
             pid_ = -1;

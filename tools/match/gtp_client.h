@@ -2,6 +2,7 @@
 // /bin/sh in a folder of its own, commands go to its input, and each reply
 // is read back with a time limit so that a hung engine cannot stop a match.
 // Its standard error is kept, its last lines only, to show why it failed.
+// An engine holds only its own three descriptors, none of another's pipes.
 #pragma once
 
 #include <sys/types.h>
@@ -14,6 +15,12 @@ struct GtpReply {
     enum Kind { OK, ERROR, FAILED } kind = FAILED;   // FAILED: died, hung or garbled
     std::string text;                                // the reply without "= " / "? "
 };
+
+// Ends every engine's wait at once, stops the engines and keeps new ones
+// from starting, when the match is stopped; from any thread, not from a
+// signal handler.
+void StopEngines();
+bool EnginesStopped();
 
 class GtpClient {
 public:

@@ -1,5 +1,7 @@
 // A match between two GTP engines: pairs of games from one opening with the
 // colours swapped, played in parallel, summed up from the first engine's side.
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -33,7 +35,7 @@ const char USAGE[] =
     "  --openings N               size of the fixed set of 4-move openings (default 100)\n"
     "  --random-openings MIN-MAX  instead, random openings of MIN..MAX legal moves\n"
     "  --seed N                   seed of the openings (default 1)\n"
-    "  --jobs N                   games at once (default: the cores minus one)\n"
+    "  --jobs N                   games at once (default: the CPUs it may use minus one)\n"
     "  --move-timeout S           seconds an engine has for a reply (default 60)\n"
     "  --save-games FILE          one line per game that ended by the rules:\n"
     "                             the moves, a space, black's discs minus white's\n"
@@ -53,6 +55,15 @@ struct Options {
     bool save = false;
     bool verbose = false;
 };
+
+// The CPUs this process may run on, as nproc counts them (taskset, a
+// container's share); the online ones when that cannot be told.
+long AvailableCpus()
+{
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return CPU_COUNT(&cpus);
+    return sysconf(_SC_NPROCESSORS_ONLN);
+}
 
 void ParseOptions(int argc, char **argv, Options &o)
 {
@@ -82,9 +93,51 @@ void ParseOptions(int argc, char **argv, Options &o)
     line.Parse(argc, argv);
     if (openingsGiven && o.random) line.Refuse("--openings sizes the fixed set, which --random-openings replaces");
     if (o.jobs == 0) {
-        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        const long cores = AvailableCpus();
         o.jobs = cores > 2 ? cores - 1 : 1;
     }
+}
+
+// The signals that stop a match: Ctrl-C, SIGTERM and a closed terminal, each
+// unless it was ignored from the start (nohup, a script's background job).
+sigset_t StopSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : { SIGINT, SIGTERM, SIGHUP }) {
+        struct sigaction now;
+        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&set, signal);
+    }
+    return set;
+}
+
+std::atomic<int> stopSignal{ 0 };
+
+// Blocks the stop signals in this thread and every thread started after it;
+// one thread of its own waits for them and stops the engines, so that no
+// signal handler runs at all.
+void WatchStopSignals()
+{
+    static const sigset_t set = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([] {
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0) return;
+        stopSignal = signal;
+        StopEngines();
+    }).detach();
+}
+
+// Ends the referee as the signal would have, so that the shell sees it (130 after Ctrl-C).
+[[noreturn]] void EndBySignal(int signal)
+{
+    std::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    raise(signal);   // taken at once when unblocked
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    std::abort();
 }
 
 // A mean and the half width of its 95 % interval (normal approximation).
@@ -130,6 +183,7 @@ int main(int argc, char **argv)
 {
     Options o;
     ParseOptions(argc, argv, o);
+    WatchStopSignals();
     std::signal(SIGPIPE, SIG_IGN);
     std::string error;
     if (o.save && !CheckReplaceable(o.saveFile, error)) {
@@ -154,9 +208,10 @@ int main(int argc, char **argv)
     const char *lineStart = ProgressLineClearer();
     auto worker = [&] {
         GtpClient client[2] = { { o.engine[0], o.dir[0] }, { o.engine[1], o.dir[1] } };
-        for (int g; (g = next++) < games;) {
+        for (int g; !EnginesStopped() && (g = next++) < games;) {
             for (int e = 0; e < 2; ++e) {
                 if (!Ready(client[e], moveSeconds)) {
+                    if (EnginesStopped()) return;
                     std::lock_guard<std::mutex> hold(lock);
                     if (startFailed < 0) {
                         startFailed = e;
@@ -172,6 +227,7 @@ int main(int argc, char **argv)
             const Opening &opening = openings[static_cast<size_t>(g / 2) % openings.size()];
             GameResult r = aBlack ? PlayMatchGame(client[0], client[1], opening, moveSeconds)
                                   : PlayMatchGame(client[1], client[0], opening, moveSeconds);
+            if (EnginesStopped()) return;   // a game cut short by the stop has no result
             const int forfeiter = r.forfeitBy < 0 ? -1 : (r.forfeitBy == 0) == aBlack ? 0 : 1;
             const std::string errors =
                 forfeiter < 0 ? "" : ErrorLinesText(forfeiter, client[forfeiter].TakeErrorLines());
@@ -191,6 +247,11 @@ int main(int argc, char **argv)
     std::vector<std::thread> threads;
     for (int j = 0; j < std::min(static_cast<int>(o.jobs), games); ++j) threads.emplace_back(worker);
     for (auto &t : threads) t.join();
+    // Every engine has been reaped by now; the saved games stay as they were.
+    if (stopSignal) {
+        progress.Stop();
+        EndBySignal(stopSignal);
+    }
     if (startFailed >= 0) {
         progress.Stop();
     } else {
