@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -94,7 +95,8 @@ void ParseOptions(int argc, char **argv, Options &o)
     if (openingsGiven && o.random) line.Refuse("--openings sizes the fixed set, which --random-openings replaces");
     if (o.jobs == 0) {
         const long cores = AvailableCpus();
-        o.jobs = cores > 2 ? cores - 1 : 1;
+        // Within what --jobs takes, on a machine of very many CPUs too.
+        o.jobs = std::min<long>(cores > 2 ? cores - 1 : 1, 256);
     }
 }
 

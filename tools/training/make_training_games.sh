@@ -8,8 +8,8 @@
 #
 #   tools/training/make_training_games.sh REFEREE [OUT [GAMES_PER_SETTING]]
 # (defaults: build/new_training_games.txt, 460 games per setting, 8 settings).
-# JOBS sets the games played at once (default: the referee's, the cores minus
-# one); SEED_BASE the first opening seed less one (default 100), so that
+# JOBS sets the games played at once (default: the referee's, the CPUs it may
+# use minus one); SEED_BASE the first opening seed less one (default 100), so that
 # another run adds new openings; RHINO the gtp-rhino program, by path or on
 # PATH, handed to the referee quoted as one word. The games are
 # gathered in a folder beside OUT and moved into place at the end, so that a
