@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "othello_bitboard.h"
+#include "shell_quote.h"
 #include "tool_test_files.h"
 
 namespace {
 
-const std::string FAKE = FAKE_GTP_ENGINE;
+// The engines are shell commands: their paths are quoted words in them.
+const std::string FAKE = ShellQuote(FAKE_GTP_ENGINE);
 
 struct MatchRun {
     int status = -1;
@@ -31,7 +33,7 @@ std::string TestFolder()
 {
     const std::string dir =
         std::string(REFEREE_RUNS) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::system(("mkdir -p '" + dir + "'").c_str());
+    std::system(("mkdir -p " + ShellQuote(dir)).c_str());
     return dir;
 }
 
@@ -40,8 +42,9 @@ std::string TestFolder()
 MatchRun RunReferee(const std::string &options, const std::string &a, const std::string &b)
 {
     const std::string dir = TestFolder();
-    const std::string command = "'" REFEREE "' " + options + " --save-games '" + dir + "/games.txt' '" + a + "' '" + b +
-                                "' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
+    const std::string command = ShellQuote(REFEREE) + " " + options + " --save-games " +
+                                ShellQuote(dir + "/games.txt") + " " + ShellQuote(a) + " " + ShellQuote(b) + " > " +
+                                ShellQuote(dir + "/out.txt") + " 2> " + ShellQuote(dir + "/err.txt");
     const int result = std::system(command.c_str());
     MatchRun run;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
@@ -285,7 +288,7 @@ TEST(Referee, StopsWhenAnEngineDoesNotStartAndShowsWhy)
 {
     const std::string dir = TestFolder();
     const std::string noData = dir + "/no_data";
-    ASSERT_EQ(std::system(("mkdir -p '" + noData + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p " + ShellQuote(noData)).c_str()), 0);
     const struct {
         std::string options, engineB;
         std::vector<std::string> shown, hidden;
@@ -294,11 +297,11 @@ TEST(Referee, StopsWhenAnEngineDoesNotStartAndShowsWhy)
           FAKE + " first exit-at-start",
           { "    fake: line 3 of 12 before it ends\n", "    fake: line 12 of 12 before it ends\n" },
           { "line 2 of 12" } },
-        { "--dir-b '" + noData + "'",
-          GTP_ENGINE,
+        { "--dir-b " + ShellQuote(noData),
+          ShellQuote(GTP_ENGINE),
           { "    gtp_engine: Error 0001 : Can not open 'josekiconvert.dat'\n" },
           {} },
-        { "", dir + "/no_such_engine", { "no_such_engine: not found" }, {} },
+        { "", ShellQuote(dir + "/no_such_engine"), { "no_such_engine: not found" }, {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.engineB);
