@@ -140,8 +140,8 @@ TEST(BookmillDisplay, WithoutADisplayItSaysSoAndStillConverts)
         SCOPED_TRACE(runtime);
         // A blank third line, so that the report has a rejection to list.
         const fs::path run = FreshRun("no_display", std::string(TWO_LINES) + "\r\n");
-        const int result = std::system(("cd '" + run.string() + "' && " + session.Environment() + runtime +
-                                        "timeout 10 '" + BOOKMILL_WINDOWED + "' 2> err.txt")
+        const int result = std::system(("cd " + ShellQuote(run.string()) + " && " + session.Environment() + runtime +
+                                        "timeout 10 " + ShellQuote(BOOKMILL_WINDOWED) + " 2> err.txt")
                                            .c_str());
         ASSERT_TRUE(WIFEXITED(result)) << result;
         EXPECT_EQ(WEXITSTATUS(result), 0) << "its usual status, not held on a key nobody can press";
@@ -184,9 +184,10 @@ TEST(BookmillDisplay, WithoutADisplayEachErrorScreenReachesStandardError)
             if (!c.withJoseki) fs::remove(run / "joseki.txt");
             if (c.blocked) fs::create_directory(run / c.blocked);
             if (c.full) fs::create_symlink("/dev/full", run / c.full);
-            const int result = std::system(("cd '" + run.string() + "' && " + session.Environment() + runtime +
-                                            "timeout 10 '" + BOOKMILL_WINDOWED + "' 2> ../" + c.name + "_err.txt")
-                                               .c_str());
+            const int result =
+                std::system(("cd " + ShellQuote(run.string()) + " && " + session.Environment() + runtime +
+                             "timeout 10 " + ShellQuote(BOOKMILL_WINDOWED) + " 2> ../" + c.name + "_err.txt")
+                                .c_str());
             ASSERT_TRUE(WIFEXITED(result)) << result;
             EXPECT_EQ(WEXITSTATUS(result), 1);
             EXPECT_EQ(ReadWholeFile((run.parent_path() / (std::string(c.name) + "_err.txt")).string()),
@@ -206,9 +207,9 @@ TEST(BookmillDisplay, ADriverAskedOfSdlIsTheUsersChoice)
     const fs::path run = FreshRun("asked_offscreen", TWO_LINES);
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
-    const std::string command = "cd '" + run.string() + "' && " + session.Environment() +
-                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 3 '" + BOOKMILL_WINDOWED +
-                                "' 2> err.txt";
+    const std::string command = "cd " + ShellQuote(run.string()) + " && " + session.Environment() +
+                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 3 " +
+                                ShellQuote(BOOKMILL_WINDOWED) + " 2> err.txt";
     const int result = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(result)) << result;
     EXPECT_EQ(WEXITSTATUS(result), 124) << "still waiting for its key when cut off";
@@ -223,9 +224,9 @@ TEST(BookmillDisplay, WithAWindowButNoSoundDeviceItSaysNothingOfSound)
     const fs::path run = FreshRun("no_sound", TWO_LINES);
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
-    const std::string command = "cd '" + run.string() + "' && " + session.Environment() +
-                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no_such_driver timeout 3 '" +
-                                BOOKMILL_WINDOWED + "' 2> err.txt";
+    const std::string command = "cd " + ShellQuote(run.string()) + " && " + session.Environment() +
+                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no_such_driver timeout 3 " +
+                                ShellQuote(BOOKMILL_WINDOWED) + " 2> err.txt";
     const int result = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(result)) << result;
     EXPECT_EQ(WEXITSTATUS(result), 124) << "waiting for its key when cut off";

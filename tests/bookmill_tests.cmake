@@ -51,5 +51,6 @@ add_game_test(shipped_book_tests SOURCES opponent_test_support.cpp program_run_s
                 JOSEKI_TXT="${PROJECT_SOURCE_DIR}/data/joseki.txt"
                 HYOKA_DAT="${PROJECT_SOURCE_DIR}/data/hyoka.dat"
                 MAKE_JOSEKI="$<TARGET_FILE:make_joseki>"
-                JOSEKI_SOURCES="${PROJECT_SOURCE_DIR}/tools/book/joseki_lines.txt ${PROJECT_SOURCE_DIR}/tools/book/joseki_analysis.txt"
+                JOSEKI_LINES_TXT="${PROJECT_SOURCE_DIR}/tools/book/joseki_lines.txt"
+                JOSEKI_ANALYSIS_TXT="${PROJECT_SOURCE_DIR}/tools/book/joseki_analysis.txt"
     DEPENDS TorvaneScripted BookmillScripted make_joseki assets)

@@ -30,7 +30,7 @@ namespace {
 // Each test works in a folder of its own, as ctest may run them at once.
 std::string RUNS;
 
-int RunIn(const std::string &command) { return std::system(("cd '" + RUNS + "' && " + command).c_str()); }
+int RunIn(const std::string &command) { return std::system(("cd " + ShellQuote(RUNS) + " && " + command).c_str()); }
 
 // Grows with SHARDS processes one after another and writes the analysis.
 std::string GrowAndWrite(int shards, const std::string &out)
@@ -38,11 +38,11 @@ std::string GrowAndWrite(int shards, const std::string &out)
     std::string entries;
     for (int shard = 0; shard < shards; shard++) {
         const std::string file = out + ".entries" + std::to_string(shard);
-        EXPECT_EQ(0, RunIn(std::string(DEEP_BOOK) + " grow 3 2 30 2 7 " + std::to_string(shard) + " " +
+        EXPECT_EQ(0, RunIn(ShellQuote(DEEP_BOOK) + " grow 3 2 30 2 7 " + std::to_string(shard) + " " +
                            std::to_string(shards) + " " + file + " lines.txt 2>/dev/null"));
         entries += " " + file;
     }
-    EXPECT_EQ(0, RunIn(std::string(DEEP_BOOK) + " write " + out + " lines.txt --" + entries + " 2>/dev/null"));
+    EXPECT_EQ(0, RunIn(ShellQuote(DEEP_BOOK) + " write " + out + " lines.txt --" + entries + " 2>/dev/null"));
     return ReadAll(RUNS + "/" + out);
 }
 
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         RUNS = std::string(DEEP_BOOK_RUNS) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_EQ(0, std::system(("rm -rf '" + RUNS + "' && mkdir -p '" + RUNS + "'").c_str()));
+        ASSERT_EQ(0, std::system(("rm -rf " + ShellQuote(RUNS) + " && mkdir -p " + ShellQuote(RUNS)).c_str()));
         std::ofstream weights(RUNS + "/hyoka.dat");   // no pattern weights: the fixed terms alone
         std::ofstream lines(RUNS + "/lines.txt");
         lines << "f5 d6 c3 d3 c4   # Tiger\n"
@@ -135,10 +135,10 @@ TEST_F(DeepBookTest, KnownRepliesAreTakenAsTheyStand)
     bad << "f5d6 z9\n";
     bad.close();
     ASSERT_EQ(0,
-              RunIn(std::string(DEEP_BOOK) + " grow --known known.txt 3 2 30 2 7 0 1 k.entries lines.txt 2>/dev/null"));
+              RunIn(ShellQuote(DEEP_BOOK) + " grow --known known.txt 3 2 30 2 7 0 1 k.entries lines.txt 2>/dev/null"));
     EXPECT_NE(std::string::npos, ReadAll(RUNS + "/k.entries").find("\nf5d6c3d3 e3\n"));
     EXPECT_NE(0,
-              RunIn(std::string(DEEP_BOOK) + " grow --known bad.txt 3 2 30 2 7 0 1 bad.entries lines.txt 2>/dev/null"));
+              RunIn(ShellQuote(DEEP_BOOK) + " grow --known bad.txt 3 2 30 2 7 0 1 bad.entries lines.txt 2>/dev/null"));
 }
 
 // make_book.sh in the test's folder, over the programs already built: its
@@ -148,7 +148,8 @@ const char OLD_BOOK[] = "d6 f5\n";
 
 std::string MakeBookSettings(const std::string &settings)
 {
-    return settings + " BOOK_BUILD='" BOOK_BUILD_DIR "' BOOK_NO_BUILD=1 BOOK_LINES=lines.txt BOOK_WEIGHTS=hyoka.dat" +
+    return settings + " BOOK_BUILD=" + ShellQuote(BOOK_BUILD_DIR) +
+           " BOOK_NO_BUILD=1 BOOK_LINES=lines.txt BOOK_WEIGHTS=hyoka.dat" +
            " BOOK_ANALYSIS=analysis.txt BOOK_JOSEKI=joseki.txt BOOK_ENTRIES=entries";
 }
 
@@ -211,13 +212,13 @@ TEST_F(DeepBookTest, StoppedMakeBookLeavesNoProcessAndKeepsItsOutputs)
 {
     // Settings that keep the processes at work for minutes, stopped as soon
     // as they run: by SIGTERM to the script, and by Ctrl-C, SIGINT to its group.
-    ASSERT_EQ(0, RunIn("cp '" HYOKA_DAT "' hyoka.dat"));
+    ASSERT_EQ(0, RunIn("cp " + ShellQuote(HYOKA_DAT) + " hyoka.dat"));
     const std::string workers = RUNS + "/entries/entries";
     for (const auto &[signal, status] : { std::pair{ SIGTERM, 143 }, std::pair{ SIGINT, 130 } }) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         WriteOldOutputs();
-        const std::string command =
-            "cd '" + RUNS + "' && exec env " + MakeBookSettings("JOBS=2 DEPTH=10") + " '" MAKE_BOOK "' 2> err.txt";
+        const std::string command = "cd " + ShellQuote(RUNS) + " && exec env " + MakeBookSettings("JOBS=2 DEPTH=10") +
+                                    " " + ShellQuote(MAKE_BOOK) + " 2> err.txt";
         const pid_t script = fork();
         ASSERT_GE(script, 0);
         if (script == 0) {
@@ -250,7 +251,7 @@ TEST_F(DeepBookTest, StoppedMakeBookLeavesNoProcessAndKeepsItsOutputs)
             EXPECT_EQ(entries.rfind("# grow 10 8 40 6 18\n", 0), 0u) << entries;
             EXPECT_TRUE(!entries.empty() && entries.back() == '\n');
         }
-        EXPECT_EQ(0, RunIn("cat entries/entries*.txt > known.txt && " + std::string(DEEP_BOOK) +
+        EXPECT_EQ(0, RunIn("cat entries/entries*.txt > known.txt && " + ShellQuote(DEEP_BOOK) +
                            " grow --known known.txt 1 1 0 1 1 0 1 known_check.txt lines.txt 2>/dev/null"));
     }
 }

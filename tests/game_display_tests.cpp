@@ -119,10 +119,10 @@ TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
     Shell("sleep 2");   // the last flips and the turn's redraws
 
     const std::string shot = GAME_DISPLAY_SHOT;
-    Shell("import -window " + window + " '" + shot + "'");
+    Shell("import -window " + window + " " + ShellQuote(shot));
 
     // Closing the window in the middle of a person's turn ends the program with status 0.
-    Shell(std::string(CLOSE_WINDOW) + " " + window);
+    Shell(ShellQuote(CLOSE_WINDOW) + " " + window);
     EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends with status 0 when its window is closed";
 
     KitImage screen, black, white, background, cursor;
@@ -218,8 +218,8 @@ TEST(GameDisplay, WithoutADisplayEndsWithStatus1AndSaysWhy)
     ASSERT_TRUE(session.Ready());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first + c.second);
-        const std::string command = "cd '" + dir + "' && " + session.Environment() + c.first + "timeout 10 '" +
-                                    TORVANE_WINDOWED + "' > out.txt 2> err.txt";
+        const std::string command = "cd " + ShellQuote(dir) + " && " + session.Environment() + c.first + "timeout 10 " +
+                                    ShellQuote(TORVANE_WINDOWED) + " > out.txt 2> err.txt";
         const int result = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(result)) << result;
         EXPECT_EQ(WEXITSTATUS(result), 1) << "a failure, and before any file is read";

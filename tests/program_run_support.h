@@ -17,6 +17,7 @@
 
 #include "kit_script.h"
 #include "kit_test_files.h"
+#include "shell_quote.h"
 
 struct ScriptedRun {
     int status = -1;         // the exit status; -1 when it did not exit normally
@@ -116,8 +117,8 @@ public:
     // The start of a shell command run in the session.
     std::string Environment() const
     {
-        return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + runtimeDir_ +
-               "' ASAN_OPTIONS=detect_leaks=0 ";
+        return "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + ShellQuote(runtimeDir_) +
+               " ASAN_OPTIONS=detect_leaks=0 ";
     }
     // The same for this process, a child about to exec the program.
     void Enter() const
@@ -142,7 +143,7 @@ inline bool WaitForWindowShot(const std::string &window, const std::string &shot
 {
     for (int tries = 0; tries < 100; tries++) {
         KitImage screen;
-        if (std::system(("import -window " + window + " '" + shotPath + "' 2>/dev/null").c_str()) == 0 &&
+        if (std::system(("import -window " + window + " " + ShellQuote(shotPath) + " 2>/dev/null").c_str()) == 0 &&
             KitDecodeImage(shotPath, screen) && screen.width == width && screen.height == height && shows(screen)) {
             return true;
         }

@@ -12,6 +12,7 @@
 
 #include "search_position.h"
 #include "search_reference.h"
+#include "shell_quote.h"
 #include "tool_test_files.h"
 
 namespace {
@@ -25,10 +26,11 @@ struct AnalyseRun {
 AnalyseRun RunAnalyse(const std::string &name, const std::string &switches, const std::string &input)
 {
     const std::string dir = std::string(ANALYSE_RUNS) + "/" + name;
-    EXPECT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+    EXPECT_EQ(std::system(("mkdir -p " + ShellQuote(dir)).c_str()), 0);
     std::ofstream(dir + "/hyoka.dat");
     std::ofstream(dir + "/in.txt") << input;
-    const std::string command = "cd '" + dir + "' && '" ANALYSE "' " + switches + " < in.txt > out.txt 2> err.txt";
+    const std::string command =
+        "cd " + ShellQuote(dir) + " && " + ShellQuote(ANALYSE) + " " + switches + " < in.txt > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
     AnalyseRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

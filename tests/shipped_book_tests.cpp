@@ -199,7 +199,8 @@ std::vector<std::string> SortedLines(const std::string &text)
 TEST(ShippedBookFiles, BookmillConvertsEveryLineIntoTheBookOfTheRunFolder)
 {
     const std::string dir = std::string(BOOKMILL_RUNS) + "/shipped_book";
-    Shell("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cp '" JOSEKI_TXT "' '" + dir + "/joseki.txt'");
+    Shell("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir) + " && cp " + ShellQuote(JOSEKI_TXT) + " " +
+          ShellQuote(dir + "/joseki.txt"));
     const ScriptedRun run = RunScripted(BOOKMILL_SCRIPTED, dir, dir, "500 key_down 57\n600 key_up 57\n", "3", 120);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(ReadWholeFile(dir + "/ErrorLog.txt"), ReadWholeFile(BOOKMILL_DATA "/success.txt"));
@@ -222,9 +223,9 @@ TEST(ShippedBookFiles, BookmillConvertsEveryLineIntoTheBookOfTheRunFolder)
 TEST(ShippedBookFiles, DataJosekiTxtIsWhatItsSourcesMake)
 {
     const std::string dir = std::string(BOOKMILL_RUNS) + "/joseki_remade";
-    Shell("rm -rf '" + dir + "' && mkdir -p '" + dir + "'");
-    Shell(ShellQuote(MAKE_JOSEKI) + " -o " + ShellQuote(dir + "/joseki.txt") + " " JOSEKI_SOURCES " 2> " +
-          ShellQuote(dir + "/err.txt"));
+    Shell("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir));
+    Shell(ShellQuote(MAKE_JOSEKI) + " -o " + ShellQuote(dir + "/joseki.txt") + " " + ShellQuote(JOSEKI_LINES_TXT) +
+          " " + ShellQuote(JOSEKI_ANALYSIS_TXT) + " 2> " + ShellQuote(dir + "/err.txt"));
     EXPECT_EQ(ReadWholeFile(dir + "/joseki.txt"), ReadWholeFile(JOSEKI_TXT))
         << "run make_joseki again to bring data/joseki.txt up to date";
 }
@@ -242,7 +243,7 @@ TEST(ShippedBookGame, TheComputerFollowsTheShippedBookAsBlackAndAsWhite)
         SCOPED_TRACE(std::string("seed ") + seed);
         const std::string dir = std::string(BOOKMILL_RUNS) + "/shipped_book_game_" + seed;
         ASSERT_NO_FATAL_FAILURE(MakeGameRunFolder(dir, nullptr, ""));
-        Shell("cp '" TORVANE_RUN_DIR "/josekiconvert.dat' '" + dir + "/'");
+        Shell("cp " + ShellQuote(TORVANE_RUN_DIR "/josekiconvert.dat") + " " + ShellQuote(dir + "/"));
         // Closed while the game is still in the book's lines.
         const ScriptedRun run =
             RunScripted(TORVANE_SCRIPTED, dir, dir, std::string(BOTH_COMPUTER) + "16000 close\n", seed, 120);

@@ -57,32 +57,38 @@ struct Case {
 };
 
 // Run through sh, for standard input or output redirected (a folder, a full device).
-std::string Shell(const std::string &command) { return "sh -c \"" + command + "\""; }
+std::string Shell(const std::string &command) { return "sh -c " + ShellQuote(command); }
 
 // The old content of an output that a failed run must leave as it was.
 const char KEPT[] = "an output from before\n";
 
-const std::string ANALYSE_COMMAND = "'" ANALYSE "'";
-const std::string BENCHMARK = "'" SEARCH_BENCHMARK "'";
-const std::string ENGINE = "'" GTP_ENGINE "'";
-const std::string TOOLS = "'" TOOLS_DIR;
-const std::string SCRIPTS = TOOLS + "/../scripts";
-const std::string REFEREE_COMMAND = "'" REFEREE "'";
-const std::string FAKE = "'" FAKE_GTP_ENGINE;
-const std::string TRAINER = "'" TRAIN_WEIGHTS "'";
-const std::string GAMES = "'" TRAINING_GAMES "'";
-const std::string TRAIN_SCRIPT = TOOLS + "/training/train_weights.sh'";
-const std::string GAMES_SCRIPT = TOOLS + "/training/make_training_games.sh'";
+const std::string ANALYSE_COMMAND = ShellQuote(ANALYSE);
+const std::string BENCHMARK = ShellQuote(SEARCH_BENCHMARK);
+const std::string ENGINE = ShellQuote(GTP_ENGINE);
+// A script of tools/ or of scripts/, by its path there.
+std::string ToolScript(const std::string &path) { return ShellQuote(TOOLS_DIR "/" + path); }
+std::string ProjectScript(const std::string &name) { return ShellQuote(TOOLS_DIR "/../scripts/" + name); }
+const std::string REFEREE_COMMAND = ShellQuote(REFEREE);
+// The fake engine with its arguments, one word for the referee, which runs it through sh.
+std::string FakeEngine(const std::string &arguments)
+{
+    return ShellQuote(ShellQuote(FAKE_GTP_ENGINE) + " " + arguments);
+}
+const std::string TRAINER = ShellQuote(TRAIN_WEIGHTS);
+const std::string GAMES = ShellQuote(TRAINING_GAMES);
+const std::string TRAIN_SCRIPT = ToolScript("training/train_weights.sh");
+const std::string GAMES_SCRIPT = ToolScript("training/make_training_games.sh");
 
 // The book tools. make_book.sh runs over the programs already built, all its
 // files in the case's folder.
-const std::string MAKE_JOSEKI_COMMAND = "'" MAKE_JOSEKI "'";
-const std::string DEEP_BOOK_COMMAND = "'" DEEP_BOOK "'";
+const std::string MAKE_JOSEKI_COMMAND = ShellQuote(MAKE_JOSEKI);
+const std::string DEEP_BOOK_COMMAND = ShellQuote(DEEP_BOOK);
 // The row's settings come last, so that they may stand in for any of these.
 std::string MakeBookHere(const std::string &settings)
 {
-    return "env BOOK_BUILD='" BOOK_BUILD_DIR "' BOOK_NO_BUILD=1 BOOK_WEIGHTS=hyoka.dat BOOK_ANALYSIS=analysis.txt" +
-           std::string(" BOOK_JOSEKI=kept.txt BOOK_ENTRIES=entries ") + settings + " " + TOOLS + "/book/make_book.sh'";
+    return "env BOOK_BUILD=" + ShellQuote(BOOK_BUILD_DIR) + " BOOK_NO_BUILD=1 BOOK_WEIGHTS=hyoka.dat" +
+           " BOOK_ANALYSIS=analysis.txt BOOK_JOSEKI=kept.txt BOOK_ENTRIES=entries " + settings + " " +
+           ToolScript("book/make_book.sh");
 }
 const char A_LINE[] = "f5 d6\n";   // a line of play, and an entry of grow as well
 
@@ -200,11 +206,13 @@ const Case CASES[] = {
     { "referee_one_engine", REFEREE_COMMAND + " a", "", "", "", 2, "referee: missing ENGINE_B\nusage: referee" },
     { "referee_openings_unused", REFEREE_COMMAND + " --openings 10 --random-openings 4-8 a b", "", "", "", 2,
       "referee: --openings sizes the fixed set, which --random-openings replaces\nusage: referee" },
-    { "referee_save_full", REFEREE_COMMAND + " --games 2 --save-games /dev/full " + FAKE + " first' " + FAKE + " last'",
-      "", "", "", 1, std::string("referee: ") + NO_SPACE },
+    { "referee_save_full",
+      REFEREE_COMMAND + " --games 2 --save-games /dev/full " + FakeEngine("first") + " " + FakeEngine("last"), "", "",
+      "", 1, std::string("referee: ") + NO_SPACE },
     { "referee_save_kept",
-      REFEREE_COMMAND + " --games 2 --save-games kept.txt " + FAKE + " first' " + FAKE + " first exit-at-start'", "",
-      "", "", 1, "referee: engine B (", SOME_GAMES },
+      REFEREE_COMMAND + " --games 2 --save-games kept.txt " + FakeEngine("first") + " " +
+          FakeEngine("first exit-at-start"),
+      "", "", "", 1, "referee: engine B (", SOME_GAMES },
 
     // The scripts: their usage comes before any build or long run.
     // The training tools: train_weights (trainer_*), train_weights.sh and
@@ -317,34 +325,35 @@ const Case CASES[] = {
       "RHINO=/bin/true" },
 
     // The scripts of scripts/: their usage, before any install, build or test run.
-    { "script_play_help", SCRIPTS + "/play.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/play.sh" },
-    { "script_play_unknown", SCRIPTS + "/play.sh' --bad", nullptr, nullptr, "", 2,
+    { "script_play_help", ProjectScript("play.sh") + " --help", nullptr, nullptr, "", 0, "usage: scripts/play.sh" },
+    { "script_play_unknown", ProjectScript("play.sh") + " --bad", nullptr, nullptr, "", 2,
       "play.sh: unknown option '--bad'\nusage: scripts/play.sh" },
-    { "script_test_help", SCRIPTS + "/test.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/test.sh" },
-    { "script_test_unknown", SCRIPTS + "/test.sh' --bad", nullptr, nullptr, "", 2,
+    { "script_test_help", ProjectScript("test.sh") + " --help", nullptr, nullptr, "", 0, "usage: scripts/test.sh" },
+    { "script_test_unknown", ProjectScript("test.sh") + " --bad", nullptr, nullptr, "", 2,
       "test.sh: unknown option '--bad'\nusage: scripts/test.sh" },
-    { "script_build_help", SCRIPTS + "/build.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/build.sh" },
-    { "script_build_unknown", SCRIPTS + "/build.sh' --bad", nullptr, nullptr, "", 2,
+    { "script_build_help", ProjectScript("build.sh") + " --help", nullptr, nullptr, "", 0, "usage: scripts/build.sh" },
+    { "script_build_unknown", ProjectScript("build.sh") + " --bad", nullptr, nullptr, "", 2,
       "build.sh: unknown option '--bad' (the build folder comes first)\nusage: scripts/build.sh" },
-    { "script_deps_help", SCRIPTS + "/deps.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/deps.sh" },
-    { "script_deps_unknown", SCRIPTS + "/deps.sh' --bad", nullptr, nullptr, "", 2,
+    { "script_deps_help", ProjectScript("deps.sh") + " --help", nullptr, nullptr, "", 0, "usage: scripts/deps.sh" },
+    { "script_deps_unknown", ProjectScript("deps.sh") + " --bad", nullptr, nullptr, "", 2,
       "deps.sh: unknown option '--bad'\nusage: scripts/deps.sh" },
-    { "script_format_help", SCRIPTS + "/format.sh' --help", nullptr, nullptr, "", 0, "usage: scripts/format.sh" },
-    { "script_format_unknown", SCRIPTS + "/format.sh' --bad", nullptr, nullptr, "", 2,
+    { "script_format_help", ProjectScript("format.sh") + " --help", nullptr, nullptr, "", 0,
+      "usage: scripts/format.sh" },
+    { "script_format_unknown", ProjectScript("format.sh") + " --bad", nullptr, nullptr, "", 2,
       "format.sh: unknown option '--bad'\nusage: scripts/format.sh" },
-    { "script_check_format_help", SCRIPTS + "/check_format.sh' --help", nullptr, nullptr, "", 0,
+    { "script_check_format_help", ProjectScript("check_format.sh") + " --help", nullptr, nullptr, "", 0,
       "usage: scripts/check_format.sh" },
-    { "script_check_format_unknown", SCRIPTS + "/check_format.sh' --bad", nullptr, nullptr, "", 2,
+    { "script_check_format_unknown", ProjectScript("check_format.sh") + " --bad", nullptr, nullptr, "", 2,
       "check_format.sh: unknown option '--bad'\nusage: scripts/check_format.sh" },
-    { "script_play_argument", SCRIPTS + "/play.sh' black", nullptr, nullptr, "", 2,
+    { "script_play_argument", ProjectScript("play.sh") + " black", nullptr, nullptr, "", 2,
       "play.sh: unexpected argument 'black'\nusage: scripts/play.sh" },
-    { "script_deps_argument", SCRIPTS + "/deps.sh' --test all", nullptr, nullptr, "", 2,
+    { "script_deps_argument", ProjectScript("deps.sh") + " --test all", nullptr, nullptr, "", 2,
       "deps.sh: unexpected argument 'all'\nusage: scripts/deps.sh" },
-    { "script_build_file", SCRIPTS + "/build.sh' in.txt", nullptr, nullptr, "", 2,
+    { "script_build_file", ProjectScript("build.sh") + " in.txt", nullptr, nullptr, "", 2,
       "build.sh: 'in.txt' is not a folder\nusage: scripts/build.sh" },
     // A failed build is 1, whatever make answered.
-    { "script_build_failed", SCRIPTS + "/build.sh' out", nullptr, nullptr, "", 1, "build.sh: the build in out failed\n",
-      nullptr, FAILING_BUILD.c_str(), true },
+    { "script_build_failed", ProjectScript("build.sh") + " out", nullptr, nullptr, "", 1,
+      "build.sh: the build in out failed\n", nullptr, FAILING_BUILD.c_str(), true },
 
     // The book tools: make_joseki, deep_book and make_book.sh.
     { "make_joseki_help", MAKE_JOSEKI_COMMAND + " --help", nullptr, nullptr, "", 0,
@@ -403,8 +412,8 @@ const Case CASES[] = {
     { "deep_book_write_full", DEEP_BOOK_COMMAND + " write /dev/full in.txt -- in.txt", nullptr, nullptr, A_LINE, 1,
       "deep_book: cannot write /dev/full: No space left on device\n" },
     // make_book.sh checks everything before its build and work.
-    { "make_book_help", TOOLS + "/book/make_book.sh' --help", "", "", "", 0, "usage: tools/book/make_book.sh" },
-    { "make_book_unknown", TOOLS + "/book/make_book.sh' --depth 4", "", "", "", 2,
+    { "make_book_help", ToolScript("book/make_book.sh") + " --help", "", "", "", 0, "usage: tools/book/make_book.sh" },
+    { "make_book_unknown", ToolScript("book/make_book.sh") + " --depth 4", "", "", "", 2,
       "make_book.sh: unknown option '--depth'\nusage: tools/book/make_book.sh" },
     { "make_book_bad_number", MakeBookHere("DEPTH=deep"), nullptr, "", "", 2,
       "make_book.sh: DEPTH='deep' is not a whole number from 1 to 60\nusage: tools/book/make_book.sh", KEPT },
@@ -440,14 +449,14 @@ TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
     for (const Case &c : CASES) {
         SCOPED_TRACE(c.name);
         const std::string dir = std::string(TOOL_ERROR_RUNS) + "/" + c.name;
-        ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+        ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
         if (c.book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << c.book;
         if (c.weights) std::ofstream(dir + "/hyoka.dat", std::ios::binary) << c.weights;
         std::ofstream(dir + "/in.txt", std::ios::binary) << c.input;
         if (c.kept) std::ofstream(dir + "/kept.txt", std::ios::binary) << c.kept;
         // A tool that went on to real work is cut off, and fails here.
-        const std::string command =
-            "cd '" + dir + "' && " + c.environment + " timeout 60 " + c.command + " < in.txt > out.txt 2> err.txt";
+        const std::string command = "cd " + ShellQuote(dir) + " && " + c.environment + " timeout 60 " + c.command +
+                                    " < in.txt > out.txt 2> err.txt";
         const int result = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
         const std::string out = ReadAll(dir + "/out.txt"), err = WithoutProgress(ReadAll(dir + "/err.txt"));
@@ -511,12 +520,12 @@ TEST(ProgramArguments, TorvaneAndBookmillTakeNoneAndDoNothingElse)
             for (const ArgumentCase &c : ARGUMENT_CASES) {
                 const std::string name = std::filesystem::path(program).filename().string();
                 SCOPED_TRACE(name + " " + c.arguments);
-                ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+                ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
                 for (const char *file : DATA_FILES) ASSERT_EQ(mkfifo((dir + "/" + file).c_str(), 0600), 0);
-                const std::string command = "cd '" + dir +
-                                            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
-                                            "XDG_RUNTIME_DIR KIT_RECORD=record.txt timeout 10 '" +
-                                            program + "' " + c.arguments + " > out.txt 2> err.txt";
+                const std::string command = "cd " + ShellQuote(dir) +
+                                            " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
+                                            "XDG_RUNTIME_DIR KIT_RECORD=record.txt timeout 10 " +
+                                            ShellQuote(program) + " " + c.arguments + " > out.txt 2> err.txt";
                 const int result = std::system(command.c_str());
                 EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
                 const std::string out = ReadAll(dir + "/out.txt"), err = ReadAll(dir + "/err.txt");

@@ -30,6 +30,7 @@
 #include "othello_bitboard.h"
 #include "pattern_weights.h"
 #include "search_stack.h"
+#include "shell_quote.h"
 #include "tool_test_files.h"
 #include "weight_file.h"
 
@@ -54,7 +55,8 @@ bool LoadWeightFile(const std::string &path)
 
 int RunTrainer(const std::string &arguments)
 {
-    const std::string command = "'" TRAIN_WEIGHTS "' " + arguments + " > '" + RUNS + "/log.txt' 2>&1";
+    const std::string command =
+        ShellQuote(TRAIN_WEIGHTS) + " " + arguments + " > " + ShellQuote(RUNS + "/log.txt") + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -129,8 +131,8 @@ TEST(WeightTrainer, WritesTheFittedWeightsAndTheyTrackTheGamesValues)
 {
     const std::string hyoka = RUNS + "/hyoka.dat", fitted = RUNS + "/fitted.txt";
     std::remove(hyoka.c_str());
-    ASSERT_EQ(RunTrainer("--games '" TRAINING_GAMES "' --out '" + hyoka + "' --fitted '" + fitted +
-                         "' --threads 2 --seed 5 --lambdas 0.5,2"),
+    ASSERT_EQ(RunTrainer("--games " + ShellQuote(TRAINING_GAMES) + " --out " + ShellQuote(hyoka) + " --fitted " +
+                         ShellQuote(fitted) + " --threads 2 --seed 5 --lambdas 0.5,2"),
               0);
 
     // Every record keeps to the loader's limits and names each index once.
@@ -202,7 +204,7 @@ TEST(WeightTrainer, RefusesAGameFileThatIsNotLegalGames)
     for (const char *text : { "f5d6c3d3c4f4f6f6 0\n", "f5d6 x\n", "f5d6 0\n", "f5z9 0\n" }) {
         std::ofstream(bad) << text;
         std::remove(hyoka.c_str());
-        EXPECT_EQ(RunTrainer("--games '" + bad + "' --out '" + hyoka + "'"), 1) << text;
+        EXPECT_EQ(RunTrainer("--games " + ShellQuote(bad) + " --out " + ShellQuote(hyoka)), 1) << text;
         EXPECT_FALSE(std::ifstream(hyoka).good()) << text;
     }
     EXPECT_EQ(RunTrainer("--games"), 2);
@@ -240,7 +242,7 @@ fi
 std::string GamesFolder(const std::string &name)
 {
     const std::string dir = RUNS + "/" + name;
-    EXPECT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    EXPECT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
     std::ofstream(dir + "/referee.sh") << FAKE_REFEREE;
     EXPECT_EQ(chmod((dir + "/referee.sh").c_str(), 0755), 0);
     return dir;
@@ -406,7 +408,9 @@ TEST(TrainingGames, AStopEndsEveryProcessItStartedAndLeavesNoGames)
         }
         EXPECT_TRUE(ended) << "the referee and its child stopped";
         EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{ "referee.pid", "sleep.pid" }));
-        std::system(("kill $(cat '" + dir + "/referee.pid' '" + dir + "/sleep.pid') 2>/dev/null").c_str());
+        std::system(
+            ("kill $(cat " + ShellQuote(dir + "/referee.pid") + " " + ShellQuote(dir + "/sleep.pid") + ") 2>/dev/null")
+                .c_str());
     }
 }
 
