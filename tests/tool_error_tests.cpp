@@ -99,8 +99,8 @@ const std::string FAILING_BUILD = "PATH=" + ShellQuote(FAILING_CMAKE_DIR) + ":\"
 // The command, then a check that it made no PATH: a PATH there fails the row.
 std::string MakingNothing(const std::string &command, const std::string &path)
 {
-    return Shell(command + "; status=\\$?; if [ -e " + ShellQuote(path) + " ]; then echo " + ShellQuote(path) +
-                 " was made >&2; status=99; fi; exit \\$status");
+    return Shell(command + "; status=$?; if [ -e " + ShellQuote(path) + " ]; then echo " + ShellQuote(path) +
+                 " was made >&2; status=99; fi; exit $status");
 }
 
 const Case CASES[] = {
