@@ -21,8 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "command_limit.h"
 #include "joseki_lines.h"
 #include "othello_bitboard.h"
+#include "shell_quote.h"
 #include "tool_test_files.h"
 
 namespace {
@@ -30,7 +32,7 @@ namespace {
 // Each test works in a folder of its own, as ctest may run them at once.
 std::string RUNS;
 
-int RunIn(const std::string &command) { return std::system(("cd '" + RUNS + "' && " + command).c_str()); }
+int RunIn(const std::string &command) { return SystemWithin("cd " + ShellQuote(RUNS) + " && " + command); }
 
 // Grows with SHARDS processes one after another and writes the analysis.
 std::string GrowAndWrite(int shards, const std::string &out)
@@ -51,7 +53,7 @@ protected:
     void SetUp() override
     {
         RUNS = std::string(DEEP_BOOK_RUNS) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_EQ(0, std::system(("rm -rf '" + RUNS + "' && mkdir -p '" + RUNS + "'").c_str()));
+        ASSERT_EQ(0, SystemWithin("rm -rf " + ShellQuote(RUNS) + " && mkdir -p " + ShellQuote(RUNS)));
         std::ofstream weights(RUNS + "/hyoka.dat");   // no pattern weights: the fixed terms alone
         std::ofstream lines(RUNS + "/lines.txt");
         lines << "f5 d6 c3 d3 c4   # Tiger\n"

@@ -8,12 +8,12 @@ ScriptedRun RunScripted(const std::string &program, const std::string &from, con
                         const std::string &script, const std::string &seed, int seconds)
 {
     std::ofstream(files + "/script.txt") << script;
-    std::string command =
-        "cd '" + from + "' && KIT_SCRIPT='" + files + "/script.txt' KIT_RECORD='" + files + "/record.txt'";
-    if (!seed.empty()) command += " KIT_SEED=" + seed;
-    if (seconds > 0) command += " timeout " + std::to_string(seconds);
-    command += " '" + program + "' > '" + files + "/out.txt' 2> '" + files + "/err.txt'";
-    const int result = std::system(command.c_str());
+    std::string command = "cd " + ShellQuote(from) + " && KIT_SCRIPT=" + ShellQuote(files + "/script.txt") +
+                          " KIT_RECORD=" + ShellQuote(files + "/record.txt");
+    if (!seed.empty()) command += " KIT_SEED=" + ShellQuote(seed);
+    command +=
+        " " + ShellQuote(program) + " > " + ShellQuote(files + "/out.txt") + " 2> " + ShellQuote(files + "/err.txt");
+    const int result = SystemWithin(command, seconds);
     ScriptedRun run;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     run.out = ReadWholeFile(files + "/out.txt");
@@ -31,9 +31,10 @@ const RecordEntry *LastOf(const std::vector<RecordEntry> &record, RecordKind kin
 
 void MakeGameRunFolder(const std::string &dir, const char *book, const char *weights)
 {
-    const std::string command = "rm -rf '" + dir + "' && mkdir -p '" + dir +
-                                "' && ln -s '" TORVANE_RUN_DIR "/画像' '" TORVANE_RUN_DIR "/sound' '" + dir + "/'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string command = "rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir) + " && ln -s " +
+                                ShellQuote(TORVANE_RUN_DIR "/画像") + " " + ShellQuote(TORVANE_RUN_DIR "/sound") + " " +
+                                ShellQuote(dir + "/");
+    ASSERT_EQ(SystemWithin(command), 0) << command;
     if (book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << book;
     if (weights) std::ofstream(dir + "/hyoka.dat", std::ios::binary) << weights;
 }

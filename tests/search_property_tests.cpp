@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "board.h"
 #include "computer_turn.h"
@@ -89,20 +90,40 @@ void ExpectSameResults(const SearchResult &a, const SearchResult &b, const std::
     for (int s = 0; s < 64; s++) EXPECT_EQ(a.scores[s], b.scores[s]) << where << " square " << s;
 }
 
-TEST_F(SearchPropertyTest, BelowFortyEightDiscsTheBestScoreIsTheEightPlyValue)
+// The eight-ply reference is the slowest: each seed a test of its own, so
+// that ctest spreads them over the cores.
+class EightPlyTest : public SearchPropertyTest, public ::testing::WithParamInterface<unsigned> {};
+
+int EightPlyDiscs(unsigned seed) { return 8 + (int)(seed * 13 % 40); }   // 8 to 47
+
+TEST_P(EightPlyTest, BelowFortyEightDiscsTheBestScoreIsTheEightPlyValue)
+{
+    const unsigned seed = GetParam();
+    RandomEvaluationWeights(seed, 15);
+    const int discs = EightPlyDiscs(seed);
+    Case c;
+    ASSERT_TRUE(SearchedCase(seed, discs, c)) << "seed " << seed << " reaches no position of " << discs << " discs";
+    EXPECT_EQ(BestScore(c.result) - 3000, ReferenceEightPlyValue(c.board, c.colour))
+        << "seed " << seed << " discs " << discs << "\n"
+        << ReferencePicture(c.board);
+    EXPECT_EQ(c.result.scores[ChosenSquare(c.result)], BestScore(c.result));
+    ExpectScoresOnLegalSquaresOnly(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchPropertyTest, EightPlyTest, ::testing::Range(1u, POSITIONS + 1),
+                         [](const ::testing::TestParamInfo<unsigned> &info) {
+                             return "seed_" + std::to_string(info.param);
+                         });
+
+// Between them the eight-ply positions give the computer both colours.
+TEST_F(SearchPropertyTest, TheEightPlyPositionsHaveEachSideToMove)
 {
     int roots[2] = { 0, 0 };
     for (unsigned seed = 1; seed <= POSITIONS; seed++) {
-        RandomEvaluationWeights(seed, 15);
-        int discs = 8 + (int)(seed * 13 % 40);   // 8 to 47
-        Case c;
-        if (!SearchedCase(seed, discs, c)) continue;
-        roots[c.colour > 0 ? 0 : 1]++;
-        EXPECT_EQ(BestScore(c.result) - 3000, ReferenceEightPlyValue(c.board, c.colour))
-            << "seed " << seed << " discs " << discs << "\n"
-            << ReferencePicture(c.board);
-        EXPECT_EQ(c.result.scores[ChosenSquare(c.result)], BestScore(c.result));
-        ExpectScoresOnLegalSquaresOnly(c);
+        ReferenceBoard board;
+        int colour = 1, counter = 1;
+        ASSERT_TRUE(ReferencePositionAt(seed, EightPlyDiscs(seed), board, colour, counter)) << seed;
+        roots[colour > 0 ? 0 : 1]++;
     }
     EXPECT_GT(roots[0], 0);
     EXPECT_GT(roots[1], 0);

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "command_limit.h"
 #include "command_line.h"
 #include "output_file.h"
+#include "shell_quote.h"
 #include "tool_test_files.h"
 
 namespace {
@@ -125,7 +127,7 @@ TEST(CommandLineParsing, UsageErrorsNameTheWordAndEndWithTwo)
 TEST(ToolFiles, AFolderOrAMissingFileIsNoInput)
 {
     const std::string dir = Runs() + "/read";
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/folder'").c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/folder")), 0);
     Put(dir + "/empty", "");
     std::string content = "old", error;
     EXPECT_FALSE(ReadWholeFile(dir + "/folder", content, error));
@@ -139,7 +141,7 @@ TEST(ToolFiles, AFolderOrAMissingFileIsNoInput)
 TEST(ToolFiles, AFailedReplacementLeavesTheOldFile)
 {
     const std::string dir = Runs() + "/replace";
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/folder'").c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/folder")), 0);
     Put(dir + "/old", "old content\n");
     ASSERT_EQ(symlink("/dev/full", (dir + "/full").c_str()), 0);
     std::string error;
@@ -164,14 +166,14 @@ TEST(ToolFiles, AFailedReplacementLeavesTheOldFile)
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
     EXPECT_EQ(ReadAll(dir + "/old"), "old content\n");
     // Nothing half-written is left beside the outputs.
-    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir + "/folder')\"").c_str()), 0);
-    EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 3").c_str()), 0);
+    EXPECT_EQ(SystemWithin("test -z \"$(ls -A " + ShellQuote(dir + "/folder") + ")\""), 0);
+    EXPECT_EQ(SystemWithin("test $(ls -A " + ShellQuote(dir) + " | wc -l) -eq 3"), 0);
 }
 
 TEST(ToolFiles, AReplacementKeepsTheFilesModeAndItsLinks)
 {
     const std::string dir = Runs() + "/modes";
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)), 0);
     Put(dir + "/script", "old");
     ASSERT_EQ(chmod((dir + "/script").c_str(), 0750), 0);
     ASSERT_EQ(symlink("script", (dir + "/link").c_str()), 0);
