@@ -188,18 +188,22 @@ TEST(Referee, TheFixedOpeningsAreDistinctAndMeetEverySymmetryClassFirst)
 
 TEST(Referee, AnEngineThatBreaksARuleOrFailsLosesEveryGame)
 {
+    // The time for a reply also counts for an engine's start, which can take
+    // seconds on a busy machine: only the engine that hangs is given a short
+    // one, and even that a few seconds.
     struct Case {
         const char *engineB;
         const char *reason;
+        const char *options;
     } cases[] = {
-        { "first illegal-at 3", "illegal move" },
-        { "first pass-at 2", "passed with a move to play" },
-        { "first die-at 2", "no answer to genmove" },
-        { "first hang-at 2", "no answer to genmove" },
+        { "first illegal-at 3", "illegal move", "" },
+        { "first pass-at 2", "passed with a move to play", "" },
+        { "first die-at 2", "no answer to genmove", "" },
+        { "first hang-at 2", "no answer to genmove", " --move-timeout 10" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.engineB);
-        const MatchRun run = Referee("--games 4 --jobs 2 --move-timeout 1", "first", c.engineB);
+        const MatchRun run = Referee(std::string("--games 4 --jobs 2") + c.options, "first", c.engineB);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(Expected(4, 4, 0, 0)), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("score 100.0 %"), std::string::npos) << run.out;

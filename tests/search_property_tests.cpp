@@ -110,7 +110,15 @@ TEST_P(EightPlyTest, BelowFortyEightDiscsTheBestScoreIsTheEightPlyValue)
     ExpectScoresOnLegalSquaresOnly(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(SearchPropertyTest, EightPlyTest, ::testing::Range(1u, POSITIONS + 1),
+#ifdef __SANITIZE_ADDRESS__
+// Positions of both weight sets (before and after move 40) that the
+// reference searches in seconds, not minutes.
+const unsigned EIGHT_PLY_SEEDS[] = { 1, 3, 4, 6 };
+#else
+const unsigned EIGHT_PLY_SEEDS[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+#endif
+
+INSTANTIATE_TEST_SUITE_P(SearchPropertyTest, EightPlyTest, ::testing::ValuesIn(EIGHT_PLY_SEEDS),
                          [](const ::testing::TestParamInfo<unsigned> &info) {
                              return "seed_" + std::to_string(info.param);
                          });
@@ -119,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(SearchPropertyTest, EightPlyTest, ::testing::Range(1u, 
 TEST_F(SearchPropertyTest, TheEightPlyPositionsHaveEachSideToMove)
 {
     int roots[2] = { 0, 0 };
-    for (unsigned seed = 1; seed <= POSITIONS; seed++) {
+    for (unsigned seed : EIGHT_PLY_SEEDS) {
         ReferenceBoard board;
         int colour = 1, counter = 1;
         ASSERT_TRUE(ReferencePositionAt(seed, EightPlyDiscs(seed), board, colour, counter)) << seed;

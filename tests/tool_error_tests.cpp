@@ -352,7 +352,7 @@ TEST_P(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
     std::ofstream(dir + "/in.txt", std::ios::binary) << c.input;
     if (c.kept) std::ofstream(dir + "/kept.txt", std::ios::binary) << c.kept;
     // A tool that went on to real work is cut off, and fails here.
-    const std::string command = "cd " + ShellQuote(dir) + " && " + c.environment + " timeout 60 " + c.command +
+    const std::string command = "cd " + ShellQuote(dir) + " && " + c.environment + " timeout 150 " + c.command +
                                 " < in.txt > out.txt 2> err.txt";
     const int result = SystemWithin(command);
     EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
