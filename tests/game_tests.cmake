@@ -20,7 +20,7 @@ function(add_game_test name)
         list(APPEND properties RESOURCE_LOCK x_display)
     endif()
     # A table's cases are named by their own names, without gtest's note of the value.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ${properties})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${TEST_LIST_SECONDS} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 
 add_game_test(game_tests SOURCES

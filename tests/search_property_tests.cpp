@@ -160,32 +160,50 @@ TEST_F(SearchPropertyTest, FromFiftyTwoDiscsTheChosenMoveIsAnExactBest)
     EXPECT_GT(roots[1], 0);
 }
 
-TEST_F(SearchPropertyTest, FromFortyEightToFiftyOneDiscsAWinIsTakenWheneverOneExists)
+// Each seed a test of its own, as the exact references take long.
+class WinTakenTest : public SearchPropertyTest, public ::testing::WithParamInterface<unsigned> {};
+
+int WinDiscs(unsigned seed) { return 48 + (int)(seed % 4); }   // 48 to 51
+
+TEST_P(WinTakenTest, FromFortyEightToFiftyOneDiscsAWinIsTakenWheneverOneExists)
+{
+    const unsigned seed = GetParam();
+    const int discs = WinDiscs(seed);
+    Case c;
+    ASSERT_TRUE(SearchedCase(seed, discs, c)) << "seed " << seed << " reaches no position of " << discs << " discs";
+    int bestOutcome = -1, chosenOutcome = -2;
+    const int chosen = ChosenSquare(c.result);
+    for (int s : ReferenceMoves(c.board, c.colour)) {
+        ReferenceBoard child = c.board;
+        ReferencePlay(child, s / 8, s % 8, c.colour);
+        const int outcome = -ReferenceOutcome(child, -c.colour);
+        bestOutcome = std::max(bestOutcome, outcome);
+        if (s == chosen) chosenOutcome = outcome;
+    }
+    if (bestOutcome == 1) {
+        EXPECT_EQ(chosenOutcome, 1) << "seed " << seed << " discs " << discs << "\n" << ReferencePicture(c.board);
+    } else {
+        EXPECT_NE(chosenOutcome, -2) << "the chosen square is a legal move";
+    }
+    // Win, draw or loss: 3900, 2000 or 100 from the computer's view.
+    EXPECT_EQ(BestScore(c.result) - 3000, bestOutcome > 0 ? 3900 : bestOutcome == 0 ? 2000 : 100);
+    ExpectScoresOnLegalSquaresOnly(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchPropertyTest, WinTakenTest, ::testing::Range(1u, POSITIONS + 1),
+                         [](const ::testing::TestParamInfo<unsigned> &info) {
+                             return "seed_" + std::to_string(info.param);
+                         });
+
+// Between them those positions hold a win for the side to move and a draw or loss.
+TEST_F(SearchPropertyTest, TheWinPositionsHoldAWinAndANonWin)
 {
     int wins = 0, notWins = 0;
     for (unsigned seed = 1; seed <= POSITIONS; seed++) {
-        int discs = 48 + (int)(seed % 4);
-        Case c;
-        if (!SearchedCase(seed, discs, c)) continue;
-        int bestOutcome = -1;
-        for (int s : ReferenceMoves(c.board, c.colour)) {
-            ReferenceBoard child = c.board;
-            ReferencePlay(child, s / 8, s % 8, c.colour);
-            bestOutcome = std::max(bestOutcome, -ReferenceOutcome(child, -c.colour));
-        }
-        ReferenceBoard after = c.board;
-        int chosen = ChosenSquare(c.result);
-        ReferencePlay(after, chosen / 8, chosen % 8, c.colour);
-        int chosenOutcome = -ReferenceOutcome(after, -c.colour);
-        if (bestOutcome == 1) {
-            wins++;
-            EXPECT_EQ(chosenOutcome, 1) << "seed " << seed << " discs " << discs << "\n" << ReferencePicture(c.board);
-        } else {
-            notWins++;
-        }
-        // Win, draw or loss: 3900, 2000 or 100 from the computer's view.
-        EXPECT_EQ(BestScore(c.result) - 3000, bestOutcome > 0 ? 3900 : bestOutcome == 0 ? 2000 : 100);
-        ExpectScoresOnLegalSquaresOnly(c);
+        ReferenceBoard board;
+        int colour = 1, counter = 1;
+        ASSERT_TRUE(ReferencePositionAt(seed, WinDiscs(seed), board, colour, counter)) << seed;
+        (ReferenceOutcome(board, colour) == 1 ? wins : notWins)++;
     }
     EXPECT_GT(wins, 0);
     EXPECT_GT(notWins, 0);

@@ -20,7 +20,7 @@ function(add_tool_test name)
         add_dependencies(${name} ${TOOL_TEST_DEPENDS})
     endif()
     # A table's cases are named by their own names, without gtest's note of the value.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${TEST_LIST_SECONDS} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 endfunction()
 
 add_tool_test(othello_bitboard_tests SOURCES othello_bitboard_tests.cpp LIBS othello_bitboard)
