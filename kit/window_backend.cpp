@@ -364,7 +364,10 @@ bool BackendOpen(const KitSettings &settings)
         SDL_Quit();
         return false;
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Hidden until the renderer is made: SDL's X11 back end may destroy the
+    // first window and make another for it, which would flash on the screen.
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                               settings.height, flags);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
@@ -380,6 +383,7 @@ bool BackendOpen(const KitSettings &settings)
         BackendClose();
         return false;
     }
+    SDL_ShowWindow(window);
     windowOpen = true;
     kitInput.active = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

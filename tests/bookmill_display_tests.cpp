@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "image_codec.h"
 #include "program_run_support.h"
+#include "shell_quote.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ std::string StartBookmill(const fs::path &run, pid_t &pid)
         execl(BOOKMILL_WINDOWED, "Bookmill", (char *)nullptr);
         _exit(127);
     }
-    return pid > 0 ? WindowOfChild(pid, "^Torvane ") : "";
+    return pid > 0 ? WindowOfChild(pid, "^Torvane ", 640, 100) : "";
 }
 
 // The two lines' records, in either order.
@@ -75,13 +77,13 @@ TEST(BookmillDisplay, ConvertsShowsSuccessAndEndsOnAKey)
     const std::string window = StartBookmill(run, pid);
     ChildStopper stopper{ pid };
     ASSERT_FALSE(window.empty()) << "no converter window appeared";
-    EXPECT_EQ(CommandOutput("xdotool getwindowname " + window), "Torvane 定石データコンバーター");
-    Shell("xdotool windowfocus " + window);
+    EXPECT_EQ(CommandOutput("timeout 10 xdotool getwindowname " + window, 15), "Torvane 定石データコンバーター");
+    XdoTool("windowfocus --sync " + window);
     const fs::path shot = run.parent_path() / "display_shot.png";
     // Once the message is there, the last shot is the one looked at below.
     EXPECT_TRUE(WaitForMessage(window, shot)) << "nothing came to the window";
 
-    Shell("xdotool key space");   // to the focused window; it may be gone before the release
+    XdoTool("key space");   // to the focused window; it may be gone before the release
     EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends on the key with status 0";
 
     const std::string book = ReadWholeFile((run / "josekiconvert.dat").string());
@@ -115,15 +117,15 @@ TEST(BookmillDisplay, AKeyOutsideTheKitsTableEndsTheWait)
     const std::string window = StartBookmill(run, pid);
     ChildStopper stopper{ pid };
     ASSERT_FALSE(window.empty()) << "no converter window appeared";
-    Shell("xdotool windowfocus --sync " + window);
+    XdoTool("windowfocus --sync " + window);
     // The message is drawn just before the wait: a key sent earlier could come before it.
     ASSERT_TRUE(WaitForMessage(window, run.parent_path() / "display_unmapped_key_shot.png"));
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "it waits for a key";
     // 変換: no scan code of the kit's. Held until the program ends, so that a
     // busy machine cannot miss it.
-    Shell("xdotool keydown Henkan");
+    XdoTool("keydown Henkan");
     EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends on 変換 with status 0";
-    Shell("xdotool keyup Henkan");
+    XdoTool("keyup Henkan");
     EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
 }
 
@@ -140,9 +142,8 @@ TEST(BookmillDisplay, WithoutADisplayItSaysSoAndStillConverts)
         SCOPED_TRACE(runtime);
         // A blank third line, so that the report has a rejection to list.
         const fs::path run = FreshRun("no_display", std::string(TWO_LINES) + "\r\n");
-        const int result = std::system(("cd " + ShellQuote(run.string()) + " && " + session.Environment() + runtime +
-                                        "timeout 10 " + ShellQuote(BOOKMILL_WINDOWED) + " 2> err.txt")
-                                           .c_str());
+        const int result = SystemWithin("cd " + ShellQuote(run.string()) + " && " + session.Environment() + runtime +
+                                        "timeout 60 " + ShellQuote(BOOKMILL_WINDOWED) + " 2> err.txt");
         ASSERT_TRUE(WIFEXITED(result)) << result;
         EXPECT_EQ(WEXITSTATUS(result), 0) << "its usual status, not held on a key nobody can press";
         EXPECT_EQ(ReadWholeFile((run / "err.txt").string()),
@@ -185,9 +186,8 @@ TEST(BookmillDisplay, WithoutADisplayEachErrorScreenReachesStandardError)
             if (c.blocked) fs::create_directory(run / c.blocked);
             if (c.full) fs::create_symlink("/dev/full", run / c.full);
             const int result =
-                std::system(("cd " + ShellQuote(run.string()) + " && " + session.Environment() + runtime +
-                             "timeout 10 " + ShellQuote(BOOKMILL_WINDOWED) + " 2> ../" + c.name + "_err.txt")
-                                .c_str());
+                SystemWithin("cd " + ShellQuote(run.string()) + " && " + session.Environment() + runtime +
+                             "timeout 60 " + ShellQuote(BOOKMILL_WINDOWED) + " 2> ../" + c.name + "_err.txt");
             ASSERT_TRUE(WIFEXITED(result)) << result;
             EXPECT_EQ(WEXITSTATUS(result), 1);
             EXPECT_EQ(ReadWholeFile((run.parent_path() / (std::string(c.name) + "_err.txt")).string()),
@@ -200,6 +200,31 @@ TEST(BookmillDisplay, WithoutADisplayEachErrorScreenReachesStandardError)
     }
 }
 
+// The converter started in the folder with SDL's offscreen window and the
+// sound driver given, its standard error in err.txt. True when it still
+// waits for its key a second after its book is whole; it is stopped then.
+bool ConvertsAndWaitsOffscreen(const fs::path &run, const NoDisplaySession &session, const char *audioDriver)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(run.c_str()) != 0 || !std::freopen("err.txt", "w", stderr)) _exit(127);
+        session.Enter();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", audioDriver, 1);
+        execl(BOOKMILL_WINDOWED, "Bookmill", (char *)nullptr);
+        _exit(127);
+    }
+    ChildStopper stopper{ pid };
+    if (pid < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())) && !ChildHasEnded(pid) &&
+           std::chrono::steady_clock::now() < deadline) {
+        usleep(20000);
+    }
+    usleep(1000000);
+    return !ChildHasEnded(pid);
+}
+
 TEST(BookmillDisplay, ADriverAskedOfSdlIsTheUsersChoice)
 {
     // SDL's offscreen driver asked for by name: no complaint, the program
@@ -207,12 +232,7 @@ TEST(BookmillDisplay, ADriverAskedOfSdlIsTheUsersChoice)
     const fs::path run = FreshRun("asked_offscreen", TWO_LINES);
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
-    const std::string command = "cd " + ShellQuote(run.string()) + " && " + session.Environment() +
-                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 3 " +
-                                ShellQuote(BOOKMILL_WINDOWED) + " 2> err.txt";
-    const int result = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(result)) << result;
-    EXPECT_EQ(WEXITSTATUS(result), 124) << "still waiting for its key when cut off";
+    EXPECT_TRUE(ConvertsAndWaitsOffscreen(run, session, "dummy")) << "still waiting for its key when stopped";
     EXPECT_EQ(ReadWholeFile((run / "err.txt").string()).find("cannot open a window"), std::string::npos);
     EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
 }
@@ -224,12 +244,7 @@ TEST(BookmillDisplay, WithAWindowButNoSoundDeviceItSaysNothingOfSound)
     const fs::path run = FreshRun("no_sound", TWO_LINES);
     const NoDisplaySession session;
     ASSERT_TRUE(session.Ready());
-    const std::string command = "cd " + ShellQuote(run.string()) + " && " + session.Environment() +
-                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no_such_driver timeout 3 " +
-                                ShellQuote(BOOKMILL_WINDOWED) + " 2> err.txt";
-    const int result = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(result)) << result;
-    EXPECT_EQ(WEXITSTATUS(result), 124) << "waiting for its key when cut off";
+    EXPECT_TRUE(ConvertsAndWaitsOffscreen(run, session, "no_such_driver")) << "waiting for its key when stopped";
     EXPECT_EQ(ReadWholeFile((run / "err.txt").string()), "");
     EXPECT_TRUE(HoldsTheTwoLines(ReadWholeFile((run / "josekiconvert.dat").string())));
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "command_limit.h"
 #include "kit.h"
 #include "kit_script.h"
 #include "program_run_support.h"
@@ -348,7 +349,7 @@ TEST_P(BookmillBuildConversion, FailsOnEveryLineLeftOut)
         " -DSOURCE=" + ShellQuote((dir / "joseki.txt").string()) +
         " -DWORK_DIR=" + ShellQuote((dir / "work").string()) + " -DOUTPUT=" + ShellQuote(output.string()) + " -P " +
         ShellQuote(CONVERT_BOOK_SCRIPT) + " > " + ShellQuote(log.string()) + " 2>&1";
-    const int result = std::system(command.c_str());
+    const int result = SystemWithin(command);
     ASSERT_TRUE(WIFEXITED(result)) << result;
     const std::string said = ReadWholeFile(log.string());
     if (c.converts) {

@@ -8,7 +8,7 @@ add_executable(bookmill_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/book_shuffle_tests.cpp)
 target_link_libraries(bookmill_tests PRIVATE bookmill_lib kit_scripted GTest::gtest_main)
 target_compile_definitions(bookmill_tests PRIVATE BOOKMILL_RUNS="${BOOKMILL_RUNS}")
-gtest_discover_tests(bookmill_tests DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(bookmill_tests DISCOVERY_TIMEOUT ${TEST_LIST_SECONDS} DISCOVERY_MODE PRE_TEST)
 
 add_executable(bookmill_program_tests ${CMAKE_CURRENT_SOURCE_DIR}/program_run_support.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/bookmill_program_tests.cpp)
@@ -22,7 +22,8 @@ target_compile_definitions(bookmill_program_tests PRIVATE
     CONVERT_BOOK_SCRIPT="${PROJECT_SOURCE_DIR}/tools/assets/convert_book.cmake")
 add_dependencies(bookmill_program_tests BookmillScripted)
 # Each row of a table is named by its case, not by its bytes.
-gtest_discover_tests(bookmill_program_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+gtest_discover_tests(bookmill_program_tests DISCOVERY_TIMEOUT ${TEST_LIST_SECONDS} DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES)
 
 # Windows on the shared X display take turns: keys go to whichever has the focus.
 add_executable(bookmill_display_tests ${CMAKE_CURRENT_SOURCE_DIR}/bookmill_display_tests.cpp)
@@ -31,7 +32,7 @@ target_compile_definitions(bookmill_display_tests PRIVATE
     BOOKMILL_RUNS="${BOOKMILL_RUNS}"
     BOOKMILL_WINDOWED="$<TARGET_FILE:Bookmill>")
 add_dependencies(bookmill_display_tests Bookmill)
-gtest_discover_tests(bookmill_display_tests DISCOVERY_MODE PRE_TEST
+gtest_discover_tests(bookmill_display_tests DISCOVERY_TIMEOUT ${TEST_LIST_SECONDS} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS display RESOURCE_LOCK x_display)
 
 # The game started on the book that the converter wrote.

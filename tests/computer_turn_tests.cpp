@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "board.h"
 #include "computer_turn.h"
@@ -283,55 +286,59 @@ TEST_F(ComputerTurnTest, PrepareMoveListPutsTheEmptySquaresFirstInTheirOrder)
 
 // A person plays black by clicking squares in a shuffled order, now and
 // then the take-back button; the computer plays white. The clicks stop
-// early so that the window is closed during the person's turn.
-TEST_F(ComputerTurnTest, PersonAgainstTheComputerKeepsTheHistoryOfTheBoardsMoves)
-{
-    int takeBacks = 0, jumps = 0;
-    for (unsigned seed = 1; seed <= 4; seed++) {
-        SCOPED_TRACE(seed);
-        OpponentTest::SetUp();
-        blackIsComputer = 0;
-        whiteIsComputer = 1;
-        moveHistory.words[3] = 77;
-        StartNewGame();
-        std::mt19937 random(seed);
-        std::vector<int> squares(64);
-        for (int i = 0; i < 64; i++) squares[size_t(i)] = i;
-        int ms = 500;
-        // The computer's searches take the kit's clock on too: its messages and the animation's waits.
-        for (int click = 0; ms < 150000; click++, ms += 200) {
-            if (click % 64 == 0) std::shuffle(squares.begin(), squares.end(), random);
-            int square = squares[size_t(click % 64)];
-            bool button = click % 23 == 22;
-            int x = button ? 470 : SquareCentreX(square / 8), y = button ? 270 : SquareCentreY(square % 8);
-            KitScriptAddEvent(ms, ScriptEventType::MouseMove, x, y);
-            KitScriptAddEvent(ms, ScriptEventType::MouseDown, MOUSE_BUTTON_LEFT);
-            KitScriptAddEvent(ms + 20, ScriptEventType::MouseUp, MOUSE_BUTTON_LEFT);
-        }
-        KitScriptAddEvent(200000, ScriptEventType::Close);
-        testing::internal::CaptureStdout();
-        int ended = RunTurnLoop();
-        testing::internal::GetCapturedStdout();
+// early so that the window is closed during the person's turn. Each seed's
+// game a test of its own: under the sanitizers one takes minutes.
+class ComputerGameTest : public ComputerTurnTest, public ::testing::WithParamInterface<unsigned> {};
 
-        FollowedGame game = FollowGame(RecordedPictures());
-        ASSERT_TRUE(game.ok) << game.error;
-        if (ended == 0) {
-            EXPECT_EQ(sideToMove, SIDE_BLACK) << "closed during the person's turn";
-        }
-        // The board is one the pictures showed (a take-back may follow the close, unshown).
-        NormaliseStars();
-        auto line = game.lines.find(GameBoardPicture());
-        ASSERT_NE(line, game.lines.end()) << GameBoardPicture();
-        std::array<int, 6> words;
-        for (int w = 0; w < 6; w++) words[size_t(w)] = moveHistory.words[w];
-        EXPECT_EQ(words, ReferenceHistory(line->second));
-        EXPECT_GE(line->second.size(), 8u);
-        for (const RecordEntry &e : KitScriptRecord())
-            takeBacks += e.kind == RecordKind::Sound && e.handle == takeBackSound;
-        jumps += game.jumps;
+TEST_P(ComputerGameTest, PersonAgainstTheComputerKeepsTheHistoryOfTheBoardsMoves)
+{
+    const unsigned seed = GetParam();
+    blackIsComputer = 0;
+    whiteIsComputer = 1;
+    moveHistory.words[3] = 77;
+    StartNewGame();
+    std::mt19937 random(seed);
+    std::vector<int> squares(64);
+    for (int i = 0; i < 64; i++) squares[size_t(i)] = i;
+    int ms = 500;
+    // The computer's searches take the kit's clock on too: its messages and the animation's waits.
+    for (int click = 0; ms < 150000; click++, ms += 200) {
+        if (click % 64 == 0) std::shuffle(squares.begin(), squares.end(), random);
+        int square = squares[size_t(click % 64)];
+        bool button = click % 23 == 22;
+        int x = button ? 470 : SquareCentreX(square / 8), y = button ? 270 : SquareCentreY(square % 8);
+        KitScriptAddEvent(ms, ScriptEventType::MouseMove, x, y);
+        KitScriptAddEvent(ms, ScriptEventType::MouseDown, MOUSE_BUTTON_LEFT);
+        KitScriptAddEvent(ms + 20, ScriptEventType::MouseUp, MOUSE_BUTTON_LEFT);
     }
+    KitScriptAddEvent(200000, ScriptEventType::Close);
+    testing::internal::CaptureStdout();
+    int ended = RunTurnLoop();
+    testing::internal::GetCapturedStdout();
+
+    FollowedGame game = FollowGame(RecordedPictures());
+    ASSERT_TRUE(game.ok) << game.error;
+    if (ended == 0) {
+        EXPECT_EQ(sideToMove, SIDE_BLACK) << "closed during the person's turn";
+    }
+    // The board is one the pictures showed (a take-back may follow the close, unshown).
+    NormaliseStars();
+    auto line = game.lines.find(GameBoardPicture());
+    ASSERT_NE(line, game.lines.end()) << GameBoardPicture();
+    std::array<int, 6> words;
+    for (int w = 0; w < 6; w++) words[size_t(w)] = moveHistory.words[w];
+    EXPECT_EQ(words, ReferenceHistory(line->second));
+    EXPECT_GE(line->second.size(), 8u);
+    int takeBacks = 0;
+    for (const RecordEntry &e : KitScriptRecord())
+        takeBacks += e.kind == RecordKind::Sound && e.handle == takeBackSound;
     EXPECT_GT(takeBacks, 0);
-    EXPECT_GT(jumps, 0);
+    EXPECT_GT(game.jumps, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(ComputerTurnTest, ComputerGameTest, ::testing::Range(1u, 5u),
+                         [](const ::testing::TestParamInfo<unsigned> &info) {
+                             return "seed_" + std::to_string(info.param);
+                         });
 
 }   // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "command_limit.h"
 #include "joseki_lines.h"
 #include "othello_bitboard.h"
 #include "shell_quote.h"
@@ -30,7 +31,7 @@ namespace {
 // Each test works in a folder of its own, as ctest may run them at once.
 std::string RUNS;
 
-int RunIn(const std::string &command) { return std::system(("cd " + ShellQuote(RUNS) + " && " + command).c_str()); }
+int RunIn(const std::string &command) { return SystemWithin("cd " + ShellQuote(RUNS) + " && " + command); }
 
 // Grows with SHARDS processes one after another and writes the analysis.
 std::string GrowAndWrite(int shards, const std::string &out)
@@ -51,7 +52,7 @@ protected:
     void SetUp() override
     {
         RUNS = std::string(DEEP_BOOK_RUNS) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_EQ(0, std::system(("rm -rf " + ShellQuote(RUNS) + " && mkdir -p " + ShellQuote(RUNS)).c_str()));
+        ASSERT_EQ(0, SystemWithin("rm -rf " + ShellQuote(RUNS) + " && mkdir -p " + ShellQuote(RUNS)));
         std::ofstream weights(RUNS + "/hyoka.dat");   // no pattern weights: the fixed terms alone
         std::ofstream lines(RUNS + "/lines.txt");
         lines << "f5 d6 c3 d3 c4   # Tiger\n"

@@ -18,6 +18,7 @@
 #include "game_test_support.h"
 #include "image_codec.h"
 #include "program_run_support.h"
+#include "shell_quote.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ std::string StartGame(const std::string &outPath, pid_t &pid)
         execl(TORVANE_WINDOWED, "Torvane", (char *)nullptr);
         _exit(127);
     }
-    const std::string window = pid > 0 ? WindowOfChild(pid, "^Torvane$") : "";
-    if (!window.empty()) Shell("xdotool windowfocus " + window + " && sleep 1");
+    const std::string window = pid > 0 ? WindowOfChild(pid, "^Torvane$", 640, 400) : "";
+    if (!window.empty()) XdoTool("windowfocus --sync " + window);
     return window;
 }
 
@@ -59,7 +60,7 @@ bool WaitForScreen(const std::string &window, const std::function<bool(const Kit
 // until the board is.
 bool AnswerTwoPeople(const std::string &window)
 {
-    Shell("xdotool keydown 0");
+    XdoTool("keydown 0");
     const bool answered = WaitForScreen(window, [](const KitImage &screen) {
         int cyan = 0;   // "gote = player" at (140, 150) in RGB(25, 255, 255)
         for (int y = 150; y < 170; y++) {
@@ -67,13 +68,13 @@ bool AnswerTwoPeople(const std::string &window)
         }
         return cyan > 20;
     });
-    Shell("xdotool keyup 0");
+    XdoTool("keyup 0");
     if (!answered) return false;
-    Shell("xdotool keydown Return");
+    XdoTool("keydown Return");
     const bool started = WaitForScreen(window, [](const KitImage &screen) {
         return (At(screen, SquareCentreX(0), SquareCentreY(0)) & 0xFFFFFF) != 0;   // black on the start screen
     });
-    Shell("xdotool keyup Return");
+    XdoTool("keyup Return");
     return started;
 }
 
@@ -86,9 +87,9 @@ bool PlayByClick(const std::string &window, const char *square)
     KitImage background;
     if (!KitDecodeImage(std::string(TORVANE_RUN_DIR) + "/" + IMAGE_PATHS[ROLE_BACKGROUND], background)) return false;
     const uint32_t empty = At(background, x, y);
-    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
+    XdoTool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
     const bool taken = WaitForScreen(window, [&](const KitImage &screen) { return !Near(At(screen, x, y), empty); });
-    Shell("xdotool mouseup 1");
+    XdoTool("mouseup 1");
     return taken;
 }
 
@@ -116,25 +117,13 @@ TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
     ASSERT_FALSE(window.empty()) << "no window named Torvane appeared";
     ASSERT_TRUE(AnswerTwoPeople(window)) << "the start screen did not take 0, 0 and Enter";
     for (const char *move : { "f5", "d6", "c3" }) ASSERT_TRUE(PlayByClick(window, move)) << move;
-    Shell("sleep 2");   // the last flips and the turn's redraws
 
-    const std::string shot = GAME_DISPLAY_SHOT;
-    Shell("import -window " + window + " " + ShellQuote(shot));
-
-    // Closing the window in the middle of a person's turn ends the program with status 0.
-    Shell(ShellQuote(CLOSE_WINDOW) + " " + window);
-    EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends with status 0 when its window is closed";
-
-    KitImage screen, black, white, background, cursor;
-    ASSERT_TRUE(KitDecodeImage(shot, screen));
-    ASSERT_EQ(screen.width, 640);
-    ASSERT_EQ(screen.height, 400);
+    KitImage black, white, background, cursor;
     const std::string images = std::string(TORVANE_RUN_DIR) + "/";
     ASSERT_TRUE(KitDecodeImage(images + IMAGE_PATHS[ROLE_BLACK_STONE], black));
     ASSERT_TRUE(KitDecodeImage(images + IMAGE_PATHS[ROLE_WHITE_STONE], white));
     ASSERT_TRUE(KitDecodeImage(images + IMAGE_PATHS[ROLE_BACKGROUND], background));
     ASSERT_TRUE(KitDecodeImage(images + IMAGE_PATHS[ROLE_CURSOR], cursor));
-
     // After f5 d6 c3, white to move.
     const char *expected =
         "........"
@@ -145,13 +134,36 @@ TEST(GameDisplay, NewUserStartsAGameAndSeesTheDiscsAndTheCursor)
         "...o...."
         "........"
         "........";
+    auto wanted = [&](int column, int row) {
+        const char cell = expected[row * 8 + column];
+        return cell == 'x'   ? At(black, 20, 20)
+               : cell == 'o' ? At(white, 20, 20)
+                             : At(background, SquareCentreX(column), SquareCentreY(row));
+    };
+    // Shot once the last flips and the turn's redraws are on the window.
+    const std::string shot = GAME_DISPLAY_SHOT;
+    const bool shown = WaitForWindowShot(window, shot, 640, 400, [&](const KitImage &screen) {
+        for (int square = 0; square < 64; square++) {
+            const int column = square % 8, row = square / 8;
+            if (!Near(At(screen, SquareCentreX(column), SquareCentreY(row)), wanted(column, row))) return false;
+        }
+        return Coverage(screen, cursor, 410, 147) > 0.9 && Coverage(screen, cursor, 410, 39) < 0.5;
+    });
+
+    // Closing the window in the middle of a person's turn ends the program with status 0.
+    Shell(std::string(CLOSE_WINDOW) + " " + window, 15);
+    EXPECT_EQ(ChildEndStatus(pid), 0) << "the program ends with status 0 when its window is closed";
+
+    // The last shot, looked at square by square.
+    EXPECT_TRUE(shown) << "the window never showed the board after c3";
+    KitImage screen;
+    ASSERT_TRUE(KitDecodeImage(shot, screen));
+    ASSERT_EQ(screen.width, 640);
+    ASSERT_EQ(screen.height, 400);
     for (int row = 0; row < 8; row++) {
         for (int column = 0; column < 8; column++) {
-            char cell = expected[row * 8 + column];
-            int x = SquareCentreX(column), y = SquareCentreY(row);
-            uint32_t want = cell == 'x' ? At(black, 20, 20) : cell == 'o' ? At(white, 20, 20) : At(background, x, y);
-            EXPECT_TRUE(Near(At(screen, x, y), want))
-                << "square " << char('a' + column) << row + 1 << " should show " << cell;
+            EXPECT_TRUE(Near(At(screen, SquareCentreX(column), SquareCentreY(row)), wanted(column, row)))
+                << "square " << char('a' + column) << row + 1 << " should show " << expected[row * 8 + column];
         }
     }
     EXPECT_GT(Coverage(screen, cursor, 410, 147), 0.9) << "the cursor stands at white";
@@ -182,9 +194,8 @@ TEST(GameDisplay, AKeyOutsideTheKitsTableEndsTheResultScreen)
     int status = -1;
     for (int presses = 0; presses < 30 && status == -1; presses++) {
         // Not a must-succeed command: the window may be gone already, its program ending.
-        const int pressed =
-            std::system(("xdotool windowfocus --sync " + window + " 2>/dev/null && xdotool key Henkan").c_str());
-        (void)pressed;
+        RunLimited("timeout 5 xdotool windowfocus --sync " + window + " 2>/dev/null && timeout 5 xdotool key Henkan",
+                   15);
         for (int tries = 0; tries < 20 && status == -1; tries++) {
             int raw = 0;
             if (waitpid(pid, &raw, WNOHANG) == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
@@ -218,9 +229,9 @@ TEST(GameDisplay, WithoutADisplayEndsWithStatus1AndSaysWhy)
     ASSERT_TRUE(session.Ready());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first + c.second);
-        const std::string command = "cd " + ShellQuote(dir) + " && " + session.Environment() + c.first + "timeout 10 " +
+        const std::string command = "cd " + ShellQuote(dir) + " && " + session.Environment() + c.first + "timeout 60 " +
                                     ShellQuote(TORVANE_WINDOWED) + " > out.txt 2> err.txt";
-        const int result = std::system(command.c_str());
+        const int result = SystemWithin(command);
         ASSERT_TRUE(WIFEXITED(result)) << result;
         EXPECT_EQ(WEXITSTATUS(result), 1) << "a failure, and before any file is read";
         EXPECT_EQ(ReadWholeFile(dir + "/err.txt"), "Torvane: cannot open a window: " + c.second + "\n");

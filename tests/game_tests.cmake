@@ -19,7 +19,8 @@ function(add_game_test name)
     if("display" IN_LIST GAME_TEST_LABELS)
         list(APPEND properties RESOURCE_LOCK x_display)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+    # A table's cases are named by their own names, without gtest's note of the value.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${TEST_LIST_SECONDS} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 
 add_game_test(game_tests SOURCES

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "command_limit.h"
 #include "gtp_client.h"
 #include "othello_bitboard.h"
 #include "shell_quote.h"
@@ -23,7 +24,7 @@ const int SECONDS = 120;
 std::string RunFolder(const std::string &name, const char *book, const char *weights)
 {
     const std::string dir = std::string(GTP_ENGINE_RUNS) + "/" + name;
-    EXPECT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
+    EXPECT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)), 0);
     if (book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << book;
     if (weights) std::ofstream(dir + "/hyoka.dat", std::ios::binary) << weights;
     return dir;
@@ -289,7 +290,7 @@ TEST(GtpEngine, EndsWithStatusOneOnAMissingOrBadDataFile)
         const std::string dir = RunFolder(c.name, c.book, c.weights);
         const std::string command =
             "cd " + ShellQuote(dir) + " && echo name | " + ShellQuote(GTP_ENGINE) + " > out.txt 2> err.txt";
-        const int result = std::system(command.c_str());
+        const int result = SystemWithin(command, SECONDS);
         EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, 1);
         std::ifstream out(dir + "/out.txt");
         std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "command_limit.h"
 #include "image_codec.h"
 #include "kit.h"
 #include "kit_script.h"
@@ -81,9 +82,11 @@ inline int RunProgram(const std::string &program, const std::vector<std::string>
         execve(program.c_str(), argv, envp.data());
         _exit(127);
     }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (child < 0) return -1;
+    bool cutOff = false;
+    const int status = WaitWithin(child, COMMAND_SECONDS, &cutOff);
+    EXPECT_FALSE(cutOff) << program << " still ran after " << COMMAND_SECONDS << " s";
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 inline std::string ReadWholeFile(const std::string &path)

@@ -18,7 +18,7 @@ add_executable(kit_tests
 target_link_libraries(kit_tests PRIVATE kit_scripted PkgConfig::KIT_TEST_VORBISENC GTest::gtest_main)
 target_compile_definitions(kit_tests PRIVATE WINDOW_PROBE_SCRIPTED="$<TARGET_FILE:window_probe_scripted>")
 add_dependencies(kit_tests window_probe_scripted)
-gtest_discover_tests(kit_tests)
+gtest_discover_tests(kit_tests DISCOVERY_TIMEOUT ${TEST_LIST_SECONDS})
 
 add_executable(kit_window_tests ${CMAKE_CURRENT_SOURCE_DIR}/kit_window_test.cpp)
 target_link_libraries(kit_window_tests PRIVATE kit_core GTest::gtest_main)
@@ -26,4 +26,4 @@ target_compile_definitions(kit_window_tests PRIVATE WINDOW_PROBE="$<TARGET_FILE:
 add_dependencies(kit_window_tests window_probe)
 # Tests that share the X display must not run at once: keys go to whichever
 # window has the focus.
-gtest_discover_tests(kit_window_tests PROPERTIES LABELS display RESOURCE_LOCK x_display)
+gtest_discover_tests(kit_window_tests DISCOVERY_TIMEOUT ${TEST_LIST_SECONDS} PROPERTIES LABELS display RESOURCE_LOCK x_display)

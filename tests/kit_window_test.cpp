@@ -45,7 +45,7 @@ public:
         return pid_ > 0;
     }
     // The next line of output, or "" when none comes within the time.
-    std::string NextLine(int timeoutMs = 10000)
+    std::string NextLine(int timeoutMs = 30000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
@@ -67,7 +67,7 @@ public:
         }
     }
     // Its exit status, or -1 if it has not ended within the time.
-    int Wait(int timeoutMs = 10000)
+    int Wait(int timeoutMs = 30000)
     {
         for (int waited = 0; pid_ > 0 && waited < timeoutMs; waited += 10) {
             int status = 0;
@@ -79,6 +79,7 @@ public:
         }
         return -1;
     }
+    pid_t Pid() const { return pid_; }
     ~Probe()
     {
         if (pid_ > 0) {
@@ -94,6 +95,17 @@ private:
     std::string buffer_;
 };
 
+// A key or button held down until the probe answers, then let go: the probe
+// polls what is held, and a busy machine can hold it back for longer than any
+// fixed time. Its answer, or "" when none came.
+std::string HeldUntilAnswered(Probe &probe, const std::string &down, const std::string &up)
+{
+    CommandOutput(down);
+    const std::string line = probe.NextLine();
+    CommandOutput("timeout 10 xdotool " + up, 15);
+    return line;
+}
+
 TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks)
 {
     SKIP_WITHOUT_X_DISPLAY();
@@ -105,17 +117,18 @@ TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks)
     Probe probe;
     ASSERT_TRUE(probe.Start(folder.File("probe.png")));
     ASSERT_EQ(probe.NextLine(), "loaded 0");
-    const std::string found = CommandOutput("timeout 10 xdotool search --sync --name '^KitProbe'");
-    const std::string window = found.substr(0, found.find('\n'));
+    const std::string window = FindProgramWindow(probe.Pid(), "^KitProbe", 320, 240);
     ASSERT_FALSE(window.empty()) << "the window did not appear";
     // No window manager gives the focus; until it has it the probe is held.
-    CommandOutput("timeout 10 xdotool windowfocus --sync " + window);
+    XdoTool("windowfocus --sync " + window);
     ASSERT_EQ(probe.NextLine(), "ready") << "the window did not become active";
 
-    // Let a few frames reach the window, then look at it.
-    CommandOutput("timeout 10 xdotool windowraise " + window + "; sleep 0.3");
+    // Looked at once the image's frame has reached the window.
+    XdoTool("windowraise " + window);
     const std::string shotPath = "kit_window_shot.png";
-    CommandOutput("timeout 10 import -window " + window + " " + shotPath);
+    EXPECT_TRUE(WaitForWindowShot(window, shotPath, 320, 240, [](const KitImage &screen) {
+        return Rgb(screen.pixels[30 * 320 + 40]) == 0x30C030u;
+    })) << "the image never showed";
     KitImage shot;
     ASSERT_TRUE(KitDecodeImage(shotPath, shot)) << "no screenshot";
     ASSERT_EQ(shot.width, 320);
@@ -141,21 +154,20 @@ TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks)
         { "KP_1", "down 79" },   { "1", "down 2" },     { "KP_Enter", "down 156" },
         { "Return", "down 28" }, { "KP_0", "down 82" }, { "0", "down 11" },
     };
-    // Each held long enough for the probe's polling to see it; xdotool's
-    // keys go to the window with the focus.
-    const std::string focus = "timeout 10 xdotool windowfocus --sync " + window + "; ";
+    // xdotool's keys go to the window with the focus.
+    const std::string focus = "timeout 10 xdotool windowfocus --sync " + window + "; timeout 10 xdotool ";
     for (const auto &key : keys) {
-        CommandOutput(focus + "xdotool keydown " + key.first + "; sleep 0.15; xdotool keyup " + key.first);
-        EXPECT_EQ(probe.NextLine(), key.second) << key.first;
+        EXPECT_EQ(HeldUntilAnswered(probe, focus + "keydown " + key.first, std::string("keyup ") + key.first),
+                  key.second)
+            << key.first;
     }
-    CommandOutput("xdotool mousemove --window " + window + " 100 50 mousedown 1; sleep 0.15; xdotool mouseup 1");
-    EXPECT_EQ(probe.NextLine(), "click 100 50 1");
-    // Shown at twice the size, the mouse still answers in frame pixels.
-    CommandOutput("timeout 10 xdotool windowsize --sync " + window + " 640 480; sleep 0.3");
-    CommandOutput("xdotool mousemove --window " + window + " 200 100 mousedown 1; sleep 0.15; xdotool mouseup 1");
-    EXPECT_EQ(probe.NextLine(), "click 100 50 1") << "scaled";
-    CommandOutput(focus + "xdotool keydown Escape; sleep 0.15; xdotool keyup Escape");
-    EXPECT_EQ(probe.NextLine(), "end");
+    const std::string move = "timeout 10 xdotool mousemove --window " + window;
+    EXPECT_EQ(HeldUntilAnswered(probe, move + " 100 50 mousedown 1", "mouseup 1"), "click 100 50 1");
+    // Shown at twice the size, the mouse still answers in frame pixels: the
+    // new size reaches the probe before the click, in the order X sent them.
+    XdoTool("windowsize --sync " + window + " 640 480");
+    EXPECT_EQ(HeldUntilAnswered(probe, move + " 200 100 mousedown 1", "mouseup 1"), "click 100 50 1") << "scaled";
+    EXPECT_EQ(HeldUntilAnswered(probe, focus + "keydown Escape", "keyup Escape"), "end");
     EXPECT_EQ(probe.Wait(), 0);
 }
 
@@ -163,10 +175,9 @@ TEST(KitWindow, ShowsTheFrameAndTakesKeysAndClicks)
 std::string StartFocused(Probe &probe, const ScratchFolder &folder)
 {
     if (!probe.Start(folder.File("none.png")) || probe.NextLine() != "loaded -1") return "";
-    const std::string found = CommandOutput("timeout 10 xdotool search --sync --name '^KitProbe'");
-    const std::string window = found.substr(0, found.find('\n'));
+    const std::string window = FindProgramWindow(probe.Pid(), "^KitProbe", 320, 240);
     if (window.empty()) return "";
-    CommandOutput("timeout 10 xdotool windowfocus --sync " + window);
+    CommandOutput("timeout 10 xdotool windowfocus --sync " + window, 15);
     return probe.NextLine() == "ready" ? window : "";
 }
 
@@ -177,8 +188,9 @@ TEST(KitWindow, KeysOutsideTheKitsTableEndAWaitForAKey)
     Probe probe;
     const std::string window = StartFocused(probe, folder);
     ASSERT_FALSE(window.empty()) << "the probe's window did not become active";
-    const std::string focus = "timeout 10 xdotool windowfocus --sync " + window + "; ";
-    const std::string startWait = focus + "xdotool keydown w; sleep 0.15; xdotool keyup w";
+    const std::string focus = "timeout 10 xdotool windowfocus --sync " + window + "; timeout 10 xdotool ";
+    // W held until the probe says it waits; its release does not end the wait.
+    auto startWait = [&] { return HeldUntilAnswered(probe, focus + "keydown w", "keyup w"); };
 
     // 変換, 無変換, カタカナ/ひらがな, PrintScreen, F13 (X's default map names
     // it XF86Tools) and two media keys: none has a scan code of the kit's.
@@ -189,38 +201,34 @@ TEST(KitWindow, KeysOutsideTheKitsTableEndAWaitForAKey)
         { "XF86AudioPlay", "waited 0" }, { "XF86AudioRaiseVolume", "waited 0" },
     };
     for (const auto &key : keys) {
-        CommandOutput(startWait);
-        ASSERT_EQ(probe.NextLine(), "waiting") << key.first;
-        CommandOutput(focus + "xdotool key " + key.first);
+        ASSERT_EQ(startWait(), "waiting") << key.first;
+        CommandOutput(focus + "key " + key.first);
         EXPECT_EQ(probe.NextLine(), key.second) << key.first;
     }
 
     // Held from before the wait, 変換 holds it back: a press meanwhile and its
     // own release do not end it, the next press does.
-    CommandOutput(focus + "xdotool keydown Henkan");
-    CommandOutput(startWait);
-    ASSERT_EQ(probe.NextLine(), "waiting");
-    CommandOutput(focus + "xdotool key Muhenkan");
+    CommandOutput(focus + "keydown Henkan");
+    ASSERT_EQ(startWait(), "waiting");
+    CommandOutput(focus + "key Muhenkan");
     EXPECT_EQ(probe.NextLine(700), "") << "a press while 変換 is held";
-    CommandOutput(focus + "xdotool keyup Henkan");
+    CommandOutput(focus + "keyup Henkan");
     EXPECT_EQ(probe.NextLine(500), "") << "the release of 変換";
-    CommandOutput(focus + "xdotool key XF86AudioPlay");
+    CommandOutput(focus + "key XF86AudioPlay");
     EXPECT_EQ(probe.NextLine(), "waited 0");
 
     // So does a mouse side button (X's button 8) held from before the wait.
-    CommandOutput("xdotool mousemove --window " + window + " 10 10 mousedown 8");
+    CommandOutput("timeout 10 xdotool mousemove --window " + window + " 10 10 mousedown 8");
     EXPECT_EQ(probe.NextLine(), "click 10 10 " + std::to_string(MOUSE_BUTTON_BACK)) << "held, as ReadMouseButtons says";
-    CommandOutput(startWait);
-    ASSERT_EQ(probe.NextLine(), "waiting");
-    CommandOutput(focus + "xdotool key Henkan");
+    ASSERT_EQ(startWait(), "waiting");
+    CommandOutput(focus + "key Henkan");
     EXPECT_EQ(probe.NextLine(700), "") << "a press while the side button is held";
-    CommandOutput("xdotool mouseup 8");
+    CommandOutput("timeout 10 xdotool mouseup 8");
     EXPECT_EQ(probe.NextLine(500), "") << "the release of the side button";
-    CommandOutput(focus + "xdotool key Muhenkan");
+    CommandOutput(focus + "key Muhenkan");
     EXPECT_EQ(probe.NextLine(), "waited 0");
 
-    CommandOutput(focus + "xdotool keydown Escape; sleep 0.15; xdotool keyup Escape");
-    EXPECT_EQ(probe.NextLine(), "end");
+    EXPECT_EQ(HeldUntilAnswered(probe, focus + "keydown Escape", "keyup Escape"), "end");
     EXPECT_EQ(probe.Wait(), 0);
 }
 

@@ -12,11 +12,10 @@ ScriptedRun RunScripted(const std::string &program, const std::string &from, con
     std::ofstream(files + "/script.txt") << script;
     std::string command = "cd " + ShellQuote(from) + " && KIT_SCRIPT=" + ShellQuote(files + "/script.txt") +
                           " KIT_RECORD=" + ShellQuote(files + "/record.txt");
-    if (!seed.empty()) command += " KIT_SEED=" + seed;
-    if (seconds > 0) command += " timeout " + std::to_string(seconds);
+    if (!seed.empty()) command += " KIT_SEED=" + ShellQuote(seed);
     command +=
         " " + ShellQuote(program) + " > " + ShellQuote(files + "/out.txt") + " 2> " + ShellQuote(files + "/err.txt");
-    const int result = std::system(command.c_str());
+    const int result = SystemWithin(command, seconds);
     ScriptedRun run;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     run.out = ReadWholeFile(files + "/out.txt");
@@ -37,7 +36,7 @@ void MakeGameRunFolder(const std::string &dir, const char *book, const char *wei
     const std::string command = "rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir) + " && ln -s " +
                                 ShellQuote(TORVANE_RUN_DIR "/画像") + " " + ShellQuote(TORVANE_RUN_DIR "/sound") + " " +
                                 ShellQuote(dir + "/");
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(SystemWithin(command), 0) << command;
     if (book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << book;
     if (weights) std::ofstream(dir + "/hyoka.dat", std::ios::binary) << weights;
 }

@@ -8,13 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "command_limit.h"
 #include "kit_script.h"
 #include "kit_test_files.h"
 #include "shell_quote.h"
@@ -28,9 +31,10 @@ struct ScriptedRun {
 
 // Runs a scripted program from the folder `from` with the script; script.txt,
 // record.txt, out.txt and err.txt stand in the folder `files`. KIT_SEED is set
-// unless seed is empty; a run that hangs is cut off after `seconds` (0: never).
+// unless seed is empty; a run that hangs is cut off after `seconds`, and the
+// test fails.
 ScriptedRun RunScripted(const std::string &program, const std::string &from, const std::string &files,
-                        const std::string &script, const std::string &seed = "", int seconds = 0);
+                        const std::string &script, const std::string &seed = "", int seconds = COMMAND_SECONDS);
 
 // The record's last entry of the kind; null when there is none.
 const RecordEntry *LastOf(const std::vector<RecordEntry> &record, RecordKind kind);
@@ -38,19 +42,6 @@ const RecordEntry *LastOf(const std::vector<RecordEntry> &record, RecordKind kin
 // A new folder with the game's images and sounds linked in from its run
 // folder, and the book and the weight file as given (none where null).
 void MakeGameRunFolder(const std::string &dir, const char *book, const char *weights);
-
-// What the command prints, without its last line end.
-inline std::string CommandOutput(const std::string &command)
-{
-    std::string out;
-    if (std::FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
 
 // The exit status of a child process once it has ended, waited for up to
 // thirty seconds (a sanitizer build on a busy machine can take seconds to
@@ -83,12 +74,46 @@ struct ChildStopper {
     }
 };
 
-// The id of the first window whose name matches the pattern, waited for up
-// to 20 seconds; "" when none came, and the child process is then stopped.
-inline std::string WindowOfChild(pid_t pid, const std::string &namePattern)
+// Whether the child process has ended; it is left to be waited for.
+inline bool ChildHasEnded(pid_t pid)
 {
-    const std::string window =
-        CommandOutput("timeout 20 xdotool search --sync --name '" + namePattern + "' | head -n 1");
+    siginfo_t info = {};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+}
+
+// The id of the window that the program really shows: named as the pattern
+// says, mapped and viewable, at the size given. SDL's X11 back end makes and
+// destroys short-lived windows before that one: a search that meets one can
+// fail, or give an id that is gone a moment later, and a tool asked about a
+// gone window may block. So each look has a limit of its own and they go on
+// until the window is there or the program has ended, for up to a minute;
+// "" when none came.
+inline std::string FindProgramWindow(pid_t pid, const std::string &namePattern, int width, int height)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const std::string size = "  Width: " + std::to_string(width) + "\n  Height: " + std::to_string(height) + "\n";
+    while (!ChildHasEnded(pid) && std::chrono::steady_clock::now() < deadline) {
+        std::istringstream ids(
+            RunLimited("timeout 5 xdotool search --onlyvisible --name " + ShellQuote(namePattern) + " 2>/dev/null", 10,
+                       true)
+                .output);
+        for (std::string id; std::getline(ids, id);) {
+            const std::string info =
+                RunLimited("timeout 5 xwininfo -id " + ShellQuote(id) + " 2>/dev/null", 10, true).output;
+            if (info.find(size) != std::string::npos && info.find("  Map State: IsViewable\n") != std::string::npos) {
+                return id;
+            }
+        }
+        usleep(100000);
+    }
+    return "";
+}
+
+// The same for a child process that the test started; the child is stopped
+// when no window came.
+inline std::string WindowOfChild(pid_t pid, const std::string &namePattern, int width, int height)
+{
+    const std::string window = FindProgramWindow(pid, namePattern, width, height);
     if (window.empty()) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -141,10 +166,13 @@ private:
 inline bool WaitForWindowShot(const std::string &window, const std::string &shotPath, int width, int height,
                               const std::function<bool(const KitImage &)> &shows)
 {
-    for (int tries = 0; tries < 100; tries++) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const std::string command =
+        "timeout 10 import -window " + ShellQuote(window) + " " + ShellQuote(shotPath) + " 2>/dev/null";
+    while (std::chrono::steady_clock::now() < deadline) {
         KitImage screen;
-        if (std::system(("import -window " + window + " " + ShellQuote(shotPath) + " 2>/dev/null").c_str()) == 0 &&
-            KitDecodeImage(shotPath, screen) && screen.width == width && screen.height == height && shows(screen)) {
+        if (RunLimited(command, 15).status == 0 && KitDecodeImage(shotPath, screen) && screen.width == width &&
+            screen.height == height && shows(screen)) {
             return true;
         }
         usleep(200000);
@@ -152,8 +180,14 @@ inline bool WaitForWindowShot(const std::string &window, const std::string &shot
     return false;
 }
 
-// A command that must succeed.
-inline void Shell(const std::string &command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+// A command that must succeed within the time limit.
+inline void Shell(const std::string &command, int seconds = COMMAND_SECONDS)
+{
+    ASSERT_EQ(SystemWithin(command, seconds), 0) << command;
+}
+
+// An xdotool command that must succeed; one on a window has a few seconds.
+inline void XdoTool(const std::string &arguments) { Shell("timeout 10 xdotool " + arguments, 15); }
 
 // At the start of a test in an X display: without one it is skipped, or
 // fails where TORVANE_REQUIRE_DISPLAY is 1.

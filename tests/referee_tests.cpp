@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "command_limit.h"
 #include "othello_bitboard.h"
 #include "shell_quote.h"
 #include "tool_test_files.h"
@@ -54,7 +55,7 @@ MatchRun RunReferee(const std::string &options, const std::string &a, const std:
                                 options + " --save-games " + ShellQuote(dir + "/games.txt") + " " + ShellQuote(a) +
                                 " " + ShellQuote(b) + " > " + ShellQuote(dir + "/out.txt") + " 2> " +
                                 ShellQuote(dir + "/err.txt");
-    const int result = std::system(command.c_str());
+    const int result = SystemWithin(command);
     MatchRun run;
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     run.out = ReadAll(dir + "/out.txt");
@@ -366,11 +367,13 @@ TEST(Referee, AForfeitShowsTheEndOfTheEnginesStandardError)
         const MatchRun run = Referee("--games 2 --jobs 1", "last", c.engineB);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("forfeits: A 0, B 2"), std::string::npos) << run.out;
-        const size_t game = run.err.find(c.reason);
+        // The progress lines of a slow run may fall between the report's lines.
+        const std::string err = WithoutProgress(run.err);
+        const size_t game = err.find(c.reason);
         ASSERT_NE(game, std::string::npos) << run.err;
-        const std::string after = run.err.substr(run.err.find('\n', game) + 1);
+        const std::string after = err.substr(err.find('\n', game) + 1);
         if (!c.lastLine) {
-            EXPECT_EQ(run.err.find("standard error"), std::string::npos) << run.err;
+            EXPECT_EQ(err.find("standard error"), std::string::npos) << run.err;
             continue;
         }
         const std::string shown = "  engine B's standard error ended with:\n";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "board.h"
 #include "computer_turn.h"
@@ -89,20 +90,48 @@ void ExpectSameResults(const SearchResult &a, const SearchResult &b, const std::
     for (int s = 0; s < 64; s++) EXPECT_EQ(a.scores[s], b.scores[s]) << where << " square " << s;
 }
 
-TEST_F(SearchPropertyTest, BelowFortyEightDiscsTheBestScoreIsTheEightPlyValue)
+// The eight-ply reference is the slowest: each seed a test of its own, so
+// that ctest spreads them over the cores.
+class EightPlyTest : public SearchPropertyTest, public ::testing::WithParamInterface<unsigned> {};
+
+int EightPlyDiscs(unsigned seed) { return 8 + (int)(seed * 13 % 40); }   // 8 to 47
+
+TEST_P(EightPlyTest, BelowFortyEightDiscsTheBestScoreIsTheEightPlyValue)
+{
+    const unsigned seed = GetParam();
+    RandomEvaluationWeights(seed, 15);
+    const int discs = EightPlyDiscs(seed);
+    Case c;
+    ASSERT_TRUE(SearchedCase(seed, discs, c)) << "seed " << seed << " reaches no position of " << discs << " discs";
+    EXPECT_EQ(BestScore(c.result) - 3000, ReferenceEightPlyValue(c.board, c.colour))
+        << "seed " << seed << " discs " << discs << "\n"
+        << ReferencePicture(c.board);
+    EXPECT_EQ(c.result.scores[ChosenSquare(c.result)], BestScore(c.result));
+    ExpectScoresOnLegalSquaresOnly(c);
+}
+
+#ifdef __SANITIZE_ADDRESS__
+// Positions of both weight sets (before and after move 40) that the
+// reference searches in seconds, not minutes.
+const unsigned EIGHT_PLY_SEEDS[] = { 1, 3, 4, 6 };
+#else
+const unsigned EIGHT_PLY_SEEDS[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+#endif
+
+INSTANTIATE_TEST_SUITE_P(SearchPropertyTest, EightPlyTest, ::testing::ValuesIn(EIGHT_PLY_SEEDS),
+                         [](const ::testing::TestParamInfo<unsigned> &info) {
+                             return "seed_" + std::to_string(info.param);
+                         });
+
+// Between them the eight-ply positions give the computer both colours.
+TEST_F(SearchPropertyTest, TheEightPlyPositionsHaveEachSideToMove)
 {
     int roots[2] = { 0, 0 };
-    for (unsigned seed = 1; seed <= POSITIONS; seed++) {
-        RandomEvaluationWeights(seed, 15);
-        int discs = 8 + (int)(seed * 13 % 40);   // 8 to 47
-        Case c;
-        if (!SearchedCase(seed, discs, c)) continue;
-        roots[c.colour > 0 ? 0 : 1]++;
-        EXPECT_EQ(BestScore(c.result) - 3000, ReferenceEightPlyValue(c.board, c.colour))
-            << "seed " << seed << " discs " << discs << "\n"
-            << ReferencePicture(c.board);
-        EXPECT_EQ(c.result.scores[ChosenSquare(c.result)], BestScore(c.result));
-        ExpectScoresOnLegalSquaresOnly(c);
+    for (unsigned seed : EIGHT_PLY_SEEDS) {
+        ReferenceBoard board;
+        int colour = 1, counter = 1;
+        ASSERT_TRUE(ReferencePositionAt(seed, EightPlyDiscs(seed), board, colour, counter)) << seed;
+        roots[colour > 0 ? 0 : 1]++;
     }
     EXPECT_GT(roots[0], 0);
     EXPECT_GT(roots[1], 0);
@@ -131,32 +160,50 @@ TEST_F(SearchPropertyTest, FromFiftyTwoDiscsTheChosenMoveIsAnExactBest)
     EXPECT_GT(roots[1], 0);
 }
 
-TEST_F(SearchPropertyTest, FromFortyEightToFiftyOneDiscsAWinIsTakenWheneverOneExists)
+// Each seed a test of its own, as the exact references take long.
+class WinTakenTest : public SearchPropertyTest, public ::testing::WithParamInterface<unsigned> {};
+
+int WinDiscs(unsigned seed) { return 48 + (int)(seed % 4); }   // 48 to 51
+
+TEST_P(WinTakenTest, FromFortyEightToFiftyOneDiscsAWinIsTakenWheneverOneExists)
+{
+    const unsigned seed = GetParam();
+    const int discs = WinDiscs(seed);
+    Case c;
+    ASSERT_TRUE(SearchedCase(seed, discs, c)) << "seed " << seed << " reaches no position of " << discs << " discs";
+    int bestOutcome = -1, chosenOutcome = -2;
+    const int chosen = ChosenSquare(c.result);
+    for (int s : ReferenceMoves(c.board, c.colour)) {
+        ReferenceBoard child = c.board;
+        ReferencePlay(child, s / 8, s % 8, c.colour);
+        const int outcome = -ReferenceOutcome(child, -c.colour);
+        bestOutcome = std::max(bestOutcome, outcome);
+        if (s == chosen) chosenOutcome = outcome;
+    }
+    if (bestOutcome == 1) {
+        EXPECT_EQ(chosenOutcome, 1) << "seed " << seed << " discs " << discs << "\n" << ReferencePicture(c.board);
+    } else {
+        EXPECT_NE(chosenOutcome, -2) << "the chosen square is a legal move";
+    }
+    // Win, draw or loss: 3900, 2000 or 100 from the computer's view.
+    EXPECT_EQ(BestScore(c.result) - 3000, bestOutcome > 0 ? 3900 : bestOutcome == 0 ? 2000 : 100);
+    ExpectScoresOnLegalSquaresOnly(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchPropertyTest, WinTakenTest, ::testing::Range(1u, POSITIONS + 1),
+                         [](const ::testing::TestParamInfo<unsigned> &info) {
+                             return "seed_" + std::to_string(info.param);
+                         });
+
+// Between them those positions hold a win for the side to move and a draw or loss.
+TEST_F(SearchPropertyTest, TheWinPositionsHoldAWinAndANonWin)
 {
     int wins = 0, notWins = 0;
     for (unsigned seed = 1; seed <= POSITIONS; seed++) {
-        int discs = 48 + (int)(seed % 4);
-        Case c;
-        if (!SearchedCase(seed, discs, c)) continue;
-        int bestOutcome = -1;
-        for (int s : ReferenceMoves(c.board, c.colour)) {
-            ReferenceBoard child = c.board;
-            ReferencePlay(child, s / 8, s % 8, c.colour);
-            bestOutcome = std::max(bestOutcome, -ReferenceOutcome(child, -c.colour));
-        }
-        ReferenceBoard after = c.board;
-        int chosen = ChosenSquare(c.result);
-        ReferencePlay(after, chosen / 8, chosen % 8, c.colour);
-        int chosenOutcome = -ReferenceOutcome(after, -c.colour);
-        if (bestOutcome == 1) {
-            wins++;
-            EXPECT_EQ(chosenOutcome, 1) << "seed " << seed << " discs " << discs << "\n" << ReferencePicture(c.board);
-        } else {
-            notWins++;
-        }
-        // Win, draw or loss: 3900, 2000 or 100 from the computer's view.
-        EXPECT_EQ(BestScore(c.result) - 3000, bestOutcome > 0 ? 3900 : bestOutcome == 0 ? 2000 : 100);
-        ExpectScoresOnLegalSquaresOnly(c);
+        ReferenceBoard board;
+        int colour = 1, counter = 1;
+        ASSERT_TRUE(ReferencePositionAt(seed, WinDiscs(seed), board, colour, counter)) << seed;
+        (ReferenceOutcome(board, colour) == 1 ? wins : notWins)++;
     }
     EXPECT_GT(wins, 0);
     EXPECT_GT(notWins, 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command_limit.h"
 #include "search_position.h"
 #include "search_reference.h"
 #include "shell_quote.h"
@@ -26,12 +27,12 @@ struct AnalyseRun {
 AnalyseRun RunAnalyse(const std::string &name, const std::string &switches, const std::string &input)
 {
     const std::string dir = std::string(ANALYSE_RUNS) + "/" + name;
-    EXPECT_EQ(std::system(("mkdir -p " + ShellQuote(dir)).c_str()), 0);
+    EXPECT_EQ(SystemWithin("mkdir -p " + ShellQuote(dir)), 0);
     std::ofstream(dir + "/hyoka.dat");
     std::ofstream(dir + "/in.txt") << input;
     const std::string command =
         "cd " + ShellQuote(dir) + " && " + ShellQuote(ANALYSE) + " " + switches + " < in.txt > out.txt 2> err.txt";
-    const int status = std::system(command.c_str());
+    const int status = SystemWithin(command);
     AnalyseRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadAll(dir + "/out.txt");
@@ -138,12 +139,31 @@ bool HasMoveThatLeavesNoReply(const std::string &line)
     return false;
 }
 
+// The switches of one run, and its name.
+struct SearchSwitches {
+    const char *name;
+    const char *switches;
+};
+
+const SearchSwitches SWITCHES[] = {
+    { "all", "" },
+    { "no_store", "--no-store" },
+    { "no_last_empties", "--no-last-empties" },
+    { "neither", "--no-store --no-last-empties" },
+};
+
+// Each set of switches a test of its own: the runs are long under the
+// sanitizers, and ctest spreads them over the cores.
+class AnalyseSequence : public ::testing::TestWithParam<SearchSwitches> {};
+
+void PrintTo(const SearchSwitches &s, std::ostream *os) { *os << "'" << s.switches << "'"; }
+
 // Positions searched one after another in one run give exactly what each
 // gives in a run of its own: its move and all 64 scores. Each normal search
 // below (44 to 47 discs) ends on a pass of its leaf level; each end-game
 // search after it begins with a root move after which the opponent cannot
 // move, where a pass the level above did not make would end the game.
-TEST(AnalyseTool, ASearchDependsOnNoSearchBeforeIt)
+TEST_P(AnalyseSequence, ASearchDependsOnNoSearchBeforeIt)
 {
     struct Pair {
         std::string normal, endGame;
@@ -163,20 +183,21 @@ TEST(AnalyseTool, ASearchDependsOnNoSearchBeforeIt)
         sequence.push_back(pair.normal);
         sequence.push_back(pair.endGame);
     }
-    const char *const SWITCHES[] = { "", "--no-store", "--no-last-empties", "--no-store --no-last-empties" };
-    for (int mode = 0; mode < 4; mode++) {
-        const std::string switches = SWITCHES[mode];
-        SCOPED_TRACE("switches: " + switches);
-        const std::string run = "sequence_" + std::to_string(mode);
-        const std::vector<std::string> together = AnalyseLines(run, switches, sequence);
-        ASSERT_EQ(together.size(), sequence.size());
-        for (size_t i = 0; i < sequence.size(); i++) {
-            const std::vector<std::string> alone = AnalyseLines(run + "_alone", switches, { sequence[i] });
-            ASSERT_EQ(alone.size(), 1u);
-            EXPECT_EQ(together[i], alone[0]) << "position " << i + 1 << ": " << sequence[i];
-        }
+    const std::string switches = GetParam().switches;
+    const std::string run = std::string("sequence_") + GetParam().name;
+    const std::vector<std::string> together = AnalyseLines(run, switches, sequence);
+    ASSERT_EQ(together.size(), sequence.size());
+    for (size_t i = 0; i < sequence.size(); i++) {
+        const std::vector<std::string> alone = AnalyseLines(run + "_alone", switches, { sequence[i] });
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(together[i], alone[0]) << "position " << i + 1 << ": " << sequence[i];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AnalyseTool, AnalyseSequence, ::testing::ValuesIn(SWITCHES),
+                         [](const ::testing::TestParamInfo<SearchSwitches> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(AnalyseTool, RefusesABoardNoGameReachesAndGoesOn)
 {

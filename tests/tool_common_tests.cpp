@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command_limit.h"
 #include "command_line.h"
 #include "output_file.h"
 #include "shell_quote.h"
@@ -169,7 +170,7 @@ std::string Literally(const std::string &text)
 TEST(CommandLineParsing, AnOutputThatIsAnInputIsAUsageError)
 {
     const std::string dir = Runs() + "/shared";
-    ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)), 0);
     Put(dir + "/a", "a");
     EXPECT_EXIT(RefuseShared(dir + "/./a", dir + "/a"), testing::ExitedWithCode(EXIT_USAGE),
                 "^" + Literally("tool: --out " + dir + "/./a would overwrite the input --in " + dir + "/a\n") +
@@ -184,7 +185,7 @@ TEST(CommandLineParsing, AnOutputThatIsAnInputIsAUsageError)
 TEST(ToolFiles, SameFileKnowsAFileByAnyName)
 {
     const std::string dir = Runs() + "/same";
-    ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/sub")).c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/sub")), 0);
     Put(dir + "/a", "a");
     Put(dir + "/b", "a");
     ASSERT_EQ(symlink("a", (dir + "/link").c_str()), 0);
@@ -217,7 +218,7 @@ TEST(ToolFiles, SameFileKnowsAFileByAnyName)
 TEST(ToolFiles, SeveralOutputsArePutInPlaceTogether)
 {
     const std::string dir = Runs() + "/together";
-    ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/folder")).c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/folder")), 0);
     const std::string first = dir + "/first", second = dir + "/second";
     Put(first, "old\n");
     ASSERT_EQ(chmod(first.c_str(), 0640), 0);
@@ -233,7 +234,7 @@ TEST(ToolFiles, SeveralOutputsArePutInPlaceTogether)
                                  (failing == "/dev/full" ? "No space left on device" : "it is a folder"));
         }
         EXPECT_EQ(ReadAll(first), "old\n");
-        EXPECT_EQ(std::system(("test $(ls -A " + ShellQuote(dir) + " | wc -l) -eq 2").c_str()), 0)
+        EXPECT_EQ(SystemWithin("test $(ls -A " + ShellQuote(dir) + " | wc -l) -eq 2"), 0)
             << "nothing left beside the outputs";
     }
     OutputSet outputs;
@@ -245,7 +246,7 @@ TEST(ToolFiles, SeveralOutputsArePutInPlaceTogether)
     EXPECT_EQ(ReadAll(first), "first\n");
     EXPECT_EQ(ReadAll(second), "second\n");
     EXPECT_EQ(ModeOf(first), 0640u);
-    EXPECT_EQ(std::system(("test $(ls -A " + ShellQuote(dir) + " | wc -l) -eq 3").c_str()), 0);
+    EXPECT_EQ(SystemWithin("test $(ls -A " + ShellQuote(dir) + " | wc -l) -eq 3"), 0);
 }
 
 // ---- The scripts' side: tools/common/script_arguments.sh -----------------
@@ -257,9 +258,8 @@ int RunScriptCode(const std::string &dir, const std::string &code, const std::st
 {
     const std::string script =
         "usage() { echo 'usage: t'; echo; echo 'More.'; }; source " + ShellQuote(SCRIPT_ARGUMENTS) + "; " + code;
-    const int status = std::system(("cd " + ShellQuote(dir) + " && env " + environment + " timeout 60 bash -c " +
-                                    ShellQuote(script) + " > out.txt 2> err.txt")
-                                       .c_str());
+    const int status = SystemWithin("cd " + ShellQuote(dir) + " && env " + environment + " timeout 60 bash -c " +
+                                    ShellQuote(script) + " > out.txt 2> err.txt");
     out = ReadAll(dir + "/out.txt");
     err = ReadAll(dir + "/err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -286,7 +286,7 @@ TEST_P(ScriptNumbers, AreCheckedInTheirRangeAndUsedAsDecimal)
     const NumberCase &c = GetParam();
     // A folder of each case's own, as ctest runs them at once.
     const std::string dir = Runs() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    ASSERT_EQ(std::system(("mkdir -p " + ShellQuote(dir)).c_str()), 0);
+    ASSERT_EQ(SystemWithin("mkdir -p " + ShellQuote(dir)), 0);
     std::string out, err;
     const int status = RunScriptCode(dir,
                                      "require_numbers t " + std::to_string(c.min) + " " + std::to_string(c.max) +
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScriptFiles, AnOutputThatIsAnInputIsRefusedByAnyName)
 {
     const std::string dir = Runs() + "/script_distinct";
-    ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)), 0);
     Put(dir + "/a", "a");
     Put(dir + "/b", "a");
     ASSERT_EQ(symlink("a", (dir + "/link").c_str()), 0);
@@ -355,7 +355,7 @@ TEST(ScriptFiles, AnOutputThatIsAnInputIsRefusedByAnyName)
 TEST(ScriptFiles, SeveralOutputsArePutInPlaceTogether)
 {
     const std::string dir = Runs() + "/script_together";
-    ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/made")).c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/made")), 0);
     Put(dir + "/made/one", "one\n");
     Put(dir + "/made/two", "two\n");
     Put(dir + "/first", "old\n");
@@ -368,7 +368,7 @@ TEST(ScriptFiles, SeveralOutputsArePutInPlaceTogether)
     EXPECT_EQ(RunScriptCode(dir, "replace_together t made/one first made/two /dev/full", "", out, err), 1);
     EXPECT_EQ(err, "t: cannot write /dev/full: No space left on device\n");
     EXPECT_EQ(ReadAll(dir + "/first"), "old\n");
-    EXPECT_EQ(std::system(("test $(ls -A " + ShellQuote(dir) + " | wc -l) -eq 6").c_str()), 0)
+    EXPECT_EQ(SystemWithin("test $(ls -A " + ShellQuote(dir) + " | wc -l) -eq 6"), 0)
         << "only made, first, target, second, out.txt and err.txt";
 
     EXPECT_EQ(RunScriptCode(dir, "replace_together t made/one first made/two second made/one fresh", "", out, err), 0)
@@ -384,7 +384,7 @@ TEST(ScriptFiles, SeveralOutputsArePutInPlaceTogether)
 TEST(ToolFiles, AFolderOrAMissingFileIsNoInput)
 {
     const std::string dir = Runs() + "/read";
-    ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/folder")).c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/folder")), 0);
     Put(dir + "/empty", "");
     std::string content = "old", error;
     EXPECT_FALSE(ReadWholeFile(dir + "/folder", content, error));
@@ -398,7 +398,7 @@ TEST(ToolFiles, AFolderOrAMissingFileIsNoInput)
 TEST(ToolFiles, AFailedReplacementLeavesTheOldFile)
 {
     const std::string dir = Runs() + "/replace";
-    ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/folder")).c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir + "/folder")), 0);
     Put(dir + "/old", "old content\n");
     ASSERT_EQ(symlink("/dev/full", (dir + "/full").c_str()), 0);
     std::string error;
@@ -423,14 +423,14 @@ TEST(ToolFiles, AFailedReplacementLeavesTheOldFile)
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
     EXPECT_EQ(ReadAll(dir + "/old"), "old content\n");
     // Nothing half-written is left beside the outputs.
-    EXPECT_EQ(std::system(("test -z \"$(ls -A " + ShellQuote(dir + "/folder") + ")\"").c_str()), 0);
-    EXPECT_EQ(std::system(("test $(ls -A " + ShellQuote(dir) + " | wc -l) -eq 3").c_str()), 0);
+    EXPECT_EQ(SystemWithin("test -z \"$(ls -A " + ShellQuote(dir + "/folder") + ")\""), 0);
+    EXPECT_EQ(SystemWithin("test $(ls -A " + ShellQuote(dir) + " | wc -l) -eq 3"), 0);
 }
 
 TEST(ToolFiles, AReplacementKeepsTheFilesModeAndItsLinks)
 {
     const std::string dir = Runs() + "/modes";
-    ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
+    ASSERT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)), 0);
     Put(dir + "/script", "old");
     ASSERT_EQ(chmod((dir + "/script").c_str(), 0750), 0);
     ASSERT_EQ(symlink("script", (dir + "/link").c_str()), 0);

@@ -11,7 +11,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "command_limit.h"
 #include "shell_quote.h"
 #include "tool_test_files.h"
 
@@ -444,41 +446,48 @@ const Case CASES[] = {
       "make_joseki: in.txt holds no lines of play\n", KEPT },
 };
 
-TEST(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
+// Each case a test of its own, so that ctest spreads them over the cores.
+class ToolErrors : public ::testing::TestWithParam<Case> {};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+TEST_P(ToolErrors, EachSaysWhatIsWrongAndEndsWithItsStatus)
 {
-    for (const Case &c : CASES) {
-        SCOPED_TRACE(c.name);
-        const std::string dir = std::string(TOOL_ERROR_RUNS) + "/" + c.name;
-        ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
-        if (c.book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << c.book;
-        if (c.weights) std::ofstream(dir + "/hyoka.dat", std::ios::binary) << c.weights;
-        std::ofstream(dir + "/in.txt", std::ios::binary) << c.input;
-        if (c.kept) std::ofstream(dir + "/kept.txt", std::ios::binary) << c.kept;
-        // A tool that went on to real work is cut off, and fails here.
-        const std::string command = "cd " + ShellQuote(dir) + " && " + c.environment + " timeout 60 " + c.command +
-                                    " < in.txt > out.txt 2> err.txt";
-        const int result = std::system(command.c_str());
-        EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
-        const std::string out = ReadAll(dir + "/out.txt"), err = WithoutProgress(ReadAll(dir + "/err.txt"));
-        const std::string &said = c.status == 0 ? out : err;
-        // A late failure's message ends standard error; any other begins it.
-        const std::string message = c.message;
-        const size_t at = c.late && said.size() > message.size() ? said.size() - message.size() : 0;
-        EXPECT_EQ(said.compare(at, message.size(), message), 0) << "out:\n" << out << "err:\n" << err;
-        if (c.status == 0) {
-            EXPECT_EQ(err, "");
-        } else if (!c.late) {
-            EXPECT_EQ(out, "") << "no result from a run that failed";
-        }
-        EXPECT_EQ(err.find("kit:"), std::string::npos) << err;
-        if (c.weights) {
-            EXPECT_EQ(ReadAll(dir + "/hyoka.dat"), c.weights) << "left as it was";
-        }
-        if (c.kept) {
-            EXPECT_EQ(ReadAll(dir + "/kept.txt"), c.kept) << "left as it was";
-        }
+    const Case &c = GetParam();
+    const std::string dir = std::string(TOOL_ERROR_RUNS) + "/" + c.name;
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(std::filesystem::create_directories(dir)) << dir;
+    if (c.book) std::ofstream(dir + "/josekiconvert.dat", std::ios::binary) << c.book;
+    if (c.weights) std::ofstream(dir + "/hyoka.dat", std::ios::binary) << c.weights;
+    std::ofstream(dir + "/in.txt", std::ios::binary) << c.input;
+    if (c.kept) std::ofstream(dir + "/kept.txt", std::ios::binary) << c.kept;
+    // A tool that went on to real work is cut off, and fails here.
+    const std::string command = "cd " + ShellQuote(dir) + " && " + c.environment + " timeout 150 " + c.command +
+                                " < in.txt > out.txt 2> err.txt";
+    const int result = SystemWithin(command);
+    EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
+    const std::string out = ReadAll(dir + "/out.txt"), err = WithoutProgress(ReadAll(dir + "/err.txt"));
+    const std::string &said = c.status == 0 ? out : err;
+    // A late failure's message ends standard error; any other begins it.
+    const std::string message = c.message;
+    const size_t at = c.late && said.size() > message.size() ? said.size() - message.size() : 0;
+    EXPECT_EQ(said.compare(at, message.size(), message), 0) << "out:\n" << out << "err:\n" << err;
+    if (c.status == 0) {
+        EXPECT_EQ(err, "");
+    } else if (!c.late) {
+        EXPECT_EQ(out, "") << "no result from a run that failed";
+    }
+    EXPECT_EQ(err.find("kit:"), std::string::npos) << err;
+    if (c.weights) {
+        EXPECT_EQ(ReadAll(dir + "/hyoka.dat"), c.weights) << "left as it was";
+    }
+    if (c.kept) {
+        EXPECT_EQ(ReadAll(dir + "/kept.txt"), c.kept) << "left as it was";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolErrors, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 // ---- Torvane and Bookmill: no arguments -----------------------------------
 
@@ -494,60 +503,83 @@ const Program PROGRAMS[] = {
 };
 
 struct ArgumentCase {
+    const char *name;   // in the test's name
     const char *arguments;
     int status;
     const char *refusal;   // the usage error's reason; null for the usage asked for
 };
 
 const ArgumentCase ARGUMENT_CASES[] = {
-    { "--help", 0, nullptr },
-    { "-h", 0, nullptr },
-    { "joseki.txt --help", 0, nullptr },
-    { "--level 3", 2, "unknown option '--level'" },
-    { "joseki.txt", 2, "unexpected argument 'joseki.txt'" },
+    { "help", "--help", 0, nullptr },
+    { "h", "-h", 0, nullptr },
+    { "help_after_a_word", "joseki.txt --help", 0, nullptr },
+    { "unknown_option", "--level 3", 2, "unknown option '--level'" },
+    { "argument", "joseki.txt", 2, "unexpected argument 'joseki.txt'" },
 };
+
+// One build of a program given one case's arguments.
+struct ProgramArgumentCase {
+    const Program *program;
+    const char *build;   // its window build or its scripted twin
+    const ArgumentCase *arguments;
+};
+
+std::vector<ProgramArgumentCase> ProgramArgumentCases()
+{
+    std::vector<ProgramArgumentCase> cases;
+    for (const Program &p : PROGRAMS) {
+        for (const char *build : { p.window, p.scripted }) {
+            for (const ArgumentCase &c : ARGUMENT_CASES) cases.push_back({ &p, build, &c });
+        }
+    }
+    return cases;
+}
+
+std::string BuildName(const ProgramArgumentCase &c) { return std::filesystem::path(c.build).filename().string(); }
+
+class ProgramArguments : public ::testing::TestWithParam<ProgramArgumentCase> {};
+
+void PrintTo(const ProgramArgumentCase &c, std::ostream *os) { *os << BuildName(c) << " " << c.arguments->arguments; }
 
 // What the programs would read are pipes nobody writes: a program that
 // went on to open one would hang until cut off. The window build runs where
 // there is no display, so that trying to open a window says so on standard
 // error; the scripted one would leave its record behind.
-TEST(ProgramArguments, TorvaneAndBookmillTakeNoneAndDoNothingElse)
+TEST_P(ProgramArguments, TorvaneAndBookmillTakeNoneAndDoNothingElse)
 {
+    const ProgramArgumentCase &param = GetParam();
+    const ArgumentCase &c = *param.arguments;
+    const std::string name = BuildName(param);
     const char *const DATA_FILES[] = { "josekiconvert.dat", "hyoka.dat", "joseki.txt" };
-    const std::string dir = std::string(TOOL_ERROR_RUNS) + "/program_arguments";
-    for (const Program &p : PROGRAMS) {
-        for (const char *program : { p.window, p.scripted }) {
-            for (const ArgumentCase &c : ARGUMENT_CASES) {
-                const std::string name = std::filesystem::path(program).filename().string();
-                SCOPED_TRACE(name + " " + c.arguments);
-                ASSERT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
-                for (const char *file : DATA_FILES) ASSERT_EQ(mkfifo((dir + "/" + file).c_str(), 0600), 0);
-                const std::string command = "cd " + ShellQuote(dir) +
-                                            " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
-                                            "XDG_RUNTIME_DIR KIT_RECORD=record.txt timeout 10 " +
-                                            ShellQuote(program) + " " + c.arguments + " > out.txt 2> err.txt";
-                const int result = std::system(command.c_str());
-                EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
-                const std::string out = ReadAll(dir + "/out.txt"), err = ReadAll(dir + "/err.txt");
-                const std::string usageLine = "usage: " + std::string(p.name) + "   (no arguments)\n";
-                if (c.refusal == nullptr) {
-                    EXPECT_EQ(out.rfind(usageLine, 0), 0u) << out;
-                    EXPECT_NE(out.find("Run it in the folder that holds"), std::string::npos) << out;
-                    EXPECT_EQ(err, "");
-                } else {
-                    EXPECT_EQ(err, name + ": " + c.refusal + "\n" + usageLine);
-                    EXPECT_EQ(out, "");
-                }
-                std::set<std::string> names;
-                for (const auto &entry : std::filesystem::directory_iterator(dir)) {
-                    names.insert(entry.path().filename().string());
-                }
-                EXPECT_EQ(names, (std::set<std::string>{ "josekiconvert.dat", "hyoka.dat", "joseki.txt", "out.txt",
-                                                         "err.txt" }))
-                    << "no file written, no record of a kit that started";
-            }
-        }
+    const std::string dir = std::string(TOOL_ERROR_RUNS) + "/program_arguments_" + name + "_" + c.name;
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(std::filesystem::create_directories(dir)) << dir;
+    for (const char *file : DATA_FILES) ASSERT_EQ(mkfifo((dir + "/" + file).c_str(), 0600), 0);
+    const std::string command = "cd " + ShellQuote(dir) +
+                                " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
+                                "XDG_RUNTIME_DIR KIT_RECORD=record.txt timeout 60 " +
+                                ShellQuote(param.build) + " " + c.arguments + " > out.txt 2> err.txt";
+    const int result = SystemWithin(command);
+    EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
+    const std::string out = ReadAll(dir + "/out.txt"), err = ReadAll(dir + "/err.txt");
+    const std::string usageLine = "usage: " + std::string(param.program->name) + "   (no arguments)\n";
+    if (c.refusal == nullptr) {
+        EXPECT_EQ(out.rfind(usageLine, 0), 0u) << out;
+        EXPECT_NE(out.find("Run it in the folder that holds"), std::string::npos) << out;
+        EXPECT_EQ(err, "");
+    } else {
+        EXPECT_EQ(err, name + ": " + c.refusal + "\n" + usageLine);
+        EXPECT_EQ(out, "");
     }
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{ "josekiconvert.dat", "hyoka.dat", "joseki.txt", "out.txt", "err.txt" }))
+        << "no file written, no record of a kit that started";
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, ProgramArguments, ::testing::ValuesIn(ProgramArgumentCases()),
+                         [](const ::testing::TestParamInfo<ProgramArgumentCase> &info) {
+                             return BuildName(info.param) + "_" + info.param.arguments->name;
+                         });
 
 }   // namespace

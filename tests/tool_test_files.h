@@ -17,7 +17,7 @@ inline std::string ReadAll(const std::string &path)
 }
 
 // Standard error without the progress lines of work that ran long (a slow
-// build, a busy machine), which are no message and may fall anywhere.
+// or busy machine), which fall wherever the clock puts them and are no message.
 inline std::string WithoutProgress(const std::string &text)
 {
     static const std::regex PROGRESS("[^\n]* [0-9]+ of [0-9]+, [0-9:]+ so far[^\n]*\n");

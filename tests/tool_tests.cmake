@@ -19,7 +19,8 @@ function(add_tool_test name)
     if(TOOL_TEST_DEPENDS)
         add_dependencies(${name} ${TOOL_TEST_DEPENDS})
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    # A table's cases are named by their own names, without gtest's note of the value.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${TEST_LIST_SECONDS} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 endfunction()
 
 add_tool_test(othello_bitboard_tests SOURCES othello_bitboard_tests.cpp LIBS othello_bitboard)

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "command_limit.h"
 #include "computer_turn.h"
 #include "evaluation.h"
 #include "exact_solver.h"
@@ -57,7 +58,7 @@ int RunTrainer(const std::string &arguments)
 {
     const std::string command =
         ShellQuote(TRAIN_WEIGHTS) + " " + arguments + " > " + ShellQuote(RUNS + "/log.txt") + " 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = SystemWithin(command);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -242,7 +243,7 @@ fi
 std::string GamesFolder(const std::string &name)
 {
     const std::string dir = RUNS + "/" + name;
-    EXPECT_EQ(std::system(("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)).c_str()), 0);
+    EXPECT_EQ(SystemWithin("rm -rf " + ShellQuote(dir) + " && mkdir -p " + ShellQuote(dir)), 0);
     std::ofstream(dir + "/referee.sh") << FAKE_REFEREE;
     EXPECT_EQ(chmod((dir + "/referee.sh").c_str(), 0755), 0);
     return dir;
@@ -267,8 +268,10 @@ pid_t StartGames(const std::string &dir, const std::vector<std::string> &environ
 
 int StatusOf(pid_t pid)
 {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    bool cutOff = false;
+    const int status = WaitWithin(pid, COMMAND_SECONDS, &cutOff);
+    EXPECT_FALSE(cutOff) << "make_training_games.sh still ran after " << COMMAND_SECONDS << " s";
+    if (status == -1) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -408,9 +411,8 @@ TEST(TrainingGames, AStopEndsEveryProcessItStartedAndLeavesNoGames)
         }
         EXPECT_TRUE(ended) << "the referee and its child stopped";
         EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{ "referee.pid", "sleep.pid" }));
-        std::system(
-            ("kill $(cat " + ShellQuote(dir + "/referee.pid") + " " + ShellQuote(dir + "/sleep.pid") + ") 2>/dev/null")
-                .c_str());
+        SystemWithin("kill $(cat " + ShellQuote(dir + "/referee.pid") + " " + ShellQuote(dir + "/sleep.pid") +
+                     ") 2>/dev/null");
     }
 }
 

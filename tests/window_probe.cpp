@@ -14,7 +14,7 @@ const int WATCHED_KEYS[] = { KEY_CODE_1,        KEY_CODE_0,        KEY_CODE_ENTE
                              KEY_CODE_NUMPAD_1, KEY_CODE_NUMPAD_0, KEY_CODE_NUMPAD_ENTER };
 constexpr int KEY_CODE_W = 17;
 constexpr int KEY_CODE_E = 18;
-constexpr int GIVE_UP_MS = 60000;   // never left running by a test that went wrong
+constexpr int GIVE_UP_MS = 240000;   // never left running by a test that went wrong
 
 }   // namespace
 
