@@ -49,15 +49,8 @@ void MakeGameRunFolder(const std::string &dir, const char *book, const char *wei
 // stopped.
 inline int ChildEndStatus(pid_t pid)
 {
-    int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 600 && (ended = waitpid(pid, &status, WNOHANG)) == 0; tries++) usleep(50000);
-    if (ended != pid) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = WaitWithin(pid, 30);
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Stops a child process that still runs when the test leaves the scope, also
